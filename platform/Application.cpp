@@ -1,0 +1,51 @@
+#include "platform/Application.h"
+
+#include <new>
+
+#include "platform/Dialogs.h"
+#include "platform/Error.h"
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+TApplication* TApplication::Instance() { return qobject_cast<TApplication*>(qApp); }
+
+void TApplication::SetTitle(const QString& title) {
+    title_ = title;
+    setApplicationDisplayName(title);
+}
+
+Dialogs& TApplication::DialogsInUse() const {
+    Q_ASSERT(dialogs_);
+    return *dialogs_;
+}
+
+void TApplication::Terminate() { quit(); }
+
+void TApplication::ShowException(const QString& message) {
+    QString text = message;
+    if (!text.endsWith('.')) {
+        text += '.';
+    }
+    DialogsInUse().ShowMessageBox(
+        {text, title_, Dialogs::Buttons::OK, Dialogs::Icon::Error});
+}
+
+void TApplication::ShowMessage(const QString& text) {
+    DialogsInUse().ShowMessageBox({text, title_, Dialogs::Buttons::OK, Dialogs::Icon::None});
+}
+
+void TApplication::RunReported(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const EPlatformError& error) {
+        ShowException(error.Message());
+    } catch (const std::bad_alloc&) {
+        ShowException(tr("Out of memory"));
+    }
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+    bool handled = false;
+    RunReported([&] { handled = QApplication::notify(receiver, event); });
+    return handled;
+}

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs the Debian packages a purpose needs ("build", "test" or "bench") when they are
+# missing, then configures and builds. With everything installed it needs no network.
+set -euo pipefail
+purpose=${1:-build}
+build_dir=${2:-build}
+build_type=${3:-Debug}
+shift 3 2>/dev/null || true
+extra_cmake_args=("$@")
+
+build_packages=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins libgl-dev libjpeg62-turbo-dev
+  libgtest-dev libgmock-dev fonts-dejavu-core)
+test_packages=(xvfb xauth xclip xdotool libjpeg-turbo-progs)
+bench_packages=(libbenchmark-dev)
+
+wanted=("${build_packages[@]}")
+case "$purpose" in
+  test) wanted+=("${test_packages[@]}") ;;
+  bench) wanted+=("${test_packages[@]}" "${bench_packages[@]}") ;;
+esac
+
+missing=()
+for package in "${wanted[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+    missing+=("$package")
+done
+if ((${#missing[@]})); then
+  sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}" ||
+    { "${sudo_cmd[@]}" apt-get update && "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"; }
+fi
+
+cd "$(dirname "$0")/.."
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" "${extra_cmake_args[@]}" >/dev/null
+cmake --build "$build_dir"

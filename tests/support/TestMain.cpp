@@ -1,0 +1,18 @@
+#include <gtest/gtest.h>
+
+#include <QStandardPaths>
+
+#include "platform/Application.h"
+
+// One application object for the whole test program, as in the real program. Tests never
+// touch the real home: the test mode of QStandardPaths points every folder into a test area.
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QStandardPaths::setTestModeEnabled(true);
+    TApplication app(argc, argv);
+    app.SetTitle(QStringLiteral("Vistrel"));
+    return RUN_ALL_TESTS();
+}
