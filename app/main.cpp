@@ -1,7 +1,7 @@
+#include "forms/Program.h"
 #include "platform/Application.h"
 
 int main(int argc, char** argv) {
     TApplication app(argc, argv);
-    app.SetTitle(QStringLiteral("Vistrel"));
-    return 0;
+    return RunProgram(app);
 }

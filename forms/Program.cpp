@@ -1,0 +1,29 @@
+#include "forms/Program.h"
+
+#include "forms/main/Kestova.h"
+#include "forms/viewer/KVViewer.h"
+#include "platform/Application.h"
+#include "platform/QtDialogs.h"
+#include "platform/Screen.h"
+
+ProgramWindows::ProgramWindows(Services services)
+    : fKestova(std::make_unique<TfKestova>(services)),
+      KViewer(std::make_unique<TKViewer>(services)) {
+    fKestova->AttachWindows(nullptr, nullptr, KViewer.get());
+}
+
+// The main window goes last, so its shut-down runs while the others still exist.
+ProgramWindows::~ProgramWindows() {
+    KViewer.reset();
+    fKestova.reset();
+}
+
+int RunProgram(TApplication& app) {
+    app.SetTitle(QStringLiteral("Vistrel"));
+    QtDialogs dialogs;
+    QtScreen screen;
+    app.SetDialogs(&dialogs);
+    ProgramWindows windows(Services{dialogs, screen});
+    windows.fKestova->show();
+    return app.exec();
+}

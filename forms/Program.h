@@ -1,0 +1,21 @@
+#pragma once
+
+#include <memory>
+
+#include "forms/Services.h"
+
+class TApplication;
+class TfKestova;
+class TKViewer;
+
+// The program's windows, created once at start-up in their order and freed at the end.
+struct ProgramWindows {
+    explicit ProgramWindows(Services services);
+    ~ProgramWindows();
+
+    std::unique_ptr<TfKestova> fKestova;
+    std::unique_ptr<TKViewer> KViewer;
+};
+
+// The start-up sequence: title, windows, the message loop; returns the exit code.
+int RunProgram(TApplication& app);

@@ -1,0 +1,10 @@
+#pragma once
+
+class Dialogs;
+class Screen;
+
+// The seams through which the windows reach the desktop; tests pass scripted ones.
+struct Services {
+    Dialogs& dialogs;
+    Screen& screen;
+};

@@ -1,0 +1,104 @@
+#include "forms/main/Kestova.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include "forms/main/ScrollBox.h"
+#include "platform/Application.h"
+
+namespace {
+// The client area below the menu bar of a window of 1147 x 737 with a standard frame.
+constexpr QSize kClientSize(1131, 679);
+constexpr int kControlPanelHeight = 129;
+}  // namespace
+
+TfKestova::TfKestova(Services services, QWidget* parent)
+    : QMainWindow(parent), services_(services) {
+    setWindowTitle(QStringLiteral("Vistrel"));
+    QFont windowFont(QStringLiteral("Tahoma"));
+    windowFont.setPixelSize(11);
+    setFont(windowFont);
+    QPalette face = palette();
+    face.setColor(QPalette::Window, ToQColor(clBtnFace));
+    setPalette(face);
+
+    auto* client = new QWidget(this);
+    auto* layout = new QVBoxLayout(client);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    BuildControlPanel(client);
+    sbMain = new TScrollbox(client);
+    layout->addWidget(pCtls);
+    layout->addWidget(sbMain, 1);
+    setCentralWidget(client);
+    BuildMenus();
+    resize(kClientSize.width(), kClientSize.height() + menuBar()->sizeHint().height());
+
+    // The window sees every key before the focused control does, and the wheel wherever it
+    // turns.
+    qApp->installEventFilter(this);
+    TApplication::Instance()->RunReported([this] { FormCreate(); });
+}
+
+TfKestova::~TfKestova() {
+    qApp->removeEventFilter(this);
+    TApplication::Instance()->RunReported([this] { FormDestroy(); });
+}
+
+void TfKestova::AttachWindows(TKAbout* about, TKHelpMe* help, TKViewer* viewer) {
+    KAbout = about;
+    KHelpMe = help;
+    KViewer = viewer;
+}
+
+void TfKestova::AddMenuShortcut(QAction* item, const QKeySequence& keys,
+                                void (TfKestova::*enabling)()) {
+    // The item shows its keys, but only while its menu is open does the item itself take them:
+    // at any other time the keys first run the menu's enabling step, then the item if enabled.
+    item->setShortcut(keys);
+    item->setShortcutContext(Qt::WidgetShortcut);
+    auto* shortcut = new QShortcut(keys, this);
+    connect(shortcut, &QShortcut::activated, this, [this, item, enabling] {
+        (this->*enabling)();
+        if (item->isEnabled()) {
+            item->trigger();
+        }
+    });
+}
+
+bool TfKestova::eventFilter(QObject* watched, QEvent* event) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this) {
+        return false;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        // A key travels from the focused control up to the window; the preview sees it once,
+        // when it reaches its first receiver.
+        QWidget* first = QApplication::focusWidget() ? QApplication::focusWidget() : this;
+        if (widget != first) {
+            return false;
+        }
+        auto* keyEvent = static_cast<QKeyEvent*>(event);
+        if (NavigateClips(keyEvent)) {
+            return true;
+        }
+        int key = keyEvent->key();
+        FormKeyDown(key, keyEvent->modifiers());
+        return key == 0;
+    }
+    return false;
+}
+
+void TfKestova::closeEvent(QCloseEvent* event) {
+    TCloseAction action = TCloseAction::caHide;
+    FormClose(action);
+    if (action == TCloseAction::caNone) {
+        event->ignore();
+    } else {
+        event->accept();
+    }
+}

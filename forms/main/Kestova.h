@@ -1,0 +1,171 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QRect>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "forms/Services.h"
+#include "platform/Bitmap.h"
+#include "platform/Canvas.h"
+#include "platform/Dialogs.h"
+
+class QAction;
+class QCheckBox;
+class QFrame;
+class QKeyEvent;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+class TColrBtn;
+class TImage;
+class TKAbout;
+class TKHelpMe;
+class TKViewer;
+class TPaintBox;
+class TScrollbox;
+
+enum class TCloseAction { caNone, caHide, caFree };
+
+// The main window: the control panel, the grid of Clips and every command on them.
+// Its member functions are spread over files by concern (the Clip store, selection, editing,
+// consolidation, saving, drops, the settings steps).
+class TfKestova : public QMainWindow {
+    Q_OBJECT
+    friend class KestovaProbe;
+
+public:
+    explicit TfKestova(Services services, QWidget* parent = nullptr);
+    ~TfKestova() override;
+
+    // The secondary windows the commands show; they live as long as this window.
+    void AttachWindows(TKAbout* about, TKHelpMe* help, TKViewer* viewer);
+
+    void AcceptFiles(const QStringList& paths, QPoint dropPoint);
+    void DrawClips(int& ad);
+
+    // Control panel.
+    QFrame* pCtls;
+    QLabel* Label1;
+    QLabel* Label2;
+    QPushButton* bExit;
+    QPushButton* BView;
+    QCheckBox* cbShowFull;
+    QPushButton* bClear;
+    QPushButton* bSave;
+    QCheckBox* cbSaveAll;
+    QCheckBox* cbConf;
+    QCheckBox* cbRollOver;
+    QCheckBox* cbArrowOpt;
+    QPushButton* bAdd;
+    QWidget* Panel2;
+    QRadioButton* rb6;
+    QRadioButton* rb12;
+    QRadioButton* rb18;
+    QPushButton* bCons;
+    QCheckBox* cbTrim;
+    TColrBtn* bOut;
+    TColrBtn* bBkg;
+    QLabel* Label3;
+    TScrollbox* sbMain;
+
+    // Menus.
+    QMenu* File1;
+    QAction* SaveAs1;
+    QAction* SaveAll1;
+    QAction* Exit1;
+    QMenu* Edit1;
+    QAction* Copy1;
+    QAction* Paste1;
+    QAction* Undo1;
+    QAction* ShowFullImage1;
+    QMenu* Help1;
+    QAction* About1;
+    QAction* Help2;
+    QMenu* IMPop;
+    QAction* Copy6;
+    QAction* Paste6;
+    QAction* ShowFullImage2;
+    Dialogs::SavePicture SavePictureDialog1;
+
+public slots:
+    void FormClose(TCloseAction& Action);
+    void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift);
+    void FormMouseWheelDown(bool& Handled);
+    void FormMouseWheelUp(bool& Handled);
+    void bAddClick();
+    void bClearClick();
+    void bBkgChanged();
+    void Copy1Click();
+    void Copy6Click();
+    void Paste1Click();
+    void Undo1Click();
+    void Edit1Click();
+    void IMPopPopup();
+    void bConsClick();
+    void bSaveClick();
+    void SaveAs1Click();
+    void SaveAll1Click();
+    void File1Click();
+    void bExitClick();
+    void Exit1Click();
+    void BViewClick();
+    void ShowFullImage1Click();
+    void ShowFullImage2Click();
+    void About1Click();
+    void Help2Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Construction of the window's controls and menus.
+    void BuildControlPanel(QWidget* client);
+    void BuildMenus();
+    void AddMenuShortcut(QAction* item, const QKeySequence& keys, void (TfKestova::*enabling)());
+
+    void FormCreate();
+    void FormDestroy();
+
+    // Selection.
+    bool NavigateClips(QKeyEvent* event);
+    void ClipClick(TImage* sender);
+    void ClipMouseDown(TImage* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift,
+                       QPoint position);
+    void ClipMouseEnter(TImage* sender);
+    void ShowClipPopup(TImage* sender, QPoint globalPosition);
+
+    // The Clip store.
+    void FramePaint(TPaintBox& sender, TCanvas& canvas);
+    void RefreshFrames();
+    void EmptyFill(int index);
+    void ClearClip(int index);
+
+    Services services_;
+    TKAbout* KAbout = nullptr;
+    TKHelpMe* KHelpMe = nullptr;
+    TKViewer* KViewer = nullptr;
+
+    std::vector<std::unique_ptr<TBitmap>> bmps;
+    std::vector<TPaintBox*> PBs;
+    std::vector<TImage*> IMs;
+    std::vector<int> isDirtyFlag;
+    std::vector<int> isOccupiedFlag;
+    std::unique_ptr<TBitmap> ubmp;
+    int uFlag = 1;
+    TRect pbRect{};
+    int pbFlag = 1;
+    int ClipCt = 0;
+    int zi = 0;
+    int zp = 0;
+    int isz = 0;
+    int psz = 0;
+    int gapr = 0;
+    int cols = 0;
+    int addclips = 0;
+    QString INIDir;
+};
