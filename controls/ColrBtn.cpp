@@ -31,7 +31,9 @@ void TColrBtn::SetCaption(const QString& caption) {
     update();
 }
 
-void TColrBtn::DoChanged() { emit OnChanged(this); }
+void TColrBtn::DoChanged() {
+    emit OnChanged(this);
+}
 
 void TColrBtn::moveEvent(QMoveEvent* event) {
     update();

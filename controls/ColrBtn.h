@@ -11,7 +11,7 @@
 // opens the colour dialog on the current colour.
 class TColrBtn : public QWidget {
     Q_OBJECT
-public:
+  public:
     TColrBtn(Dialogs& dialogs, QWidget* parent = nullptr);
     ~TColrBtn() override;
 
@@ -25,17 +25,17 @@ public:
     // Whether some colour button's dialog is open: every colour button then paints sunken.
     static bool Pressed() { return ColrBtnPressed; }
 
-signals:
+  signals:
     void OnChanged(TColrBtn* sender);
 
-protected:
+  protected:
     virtual void DoChanged();
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     void SplitColor(TColor value);
     void PaintRaised(TCanvas& canvas);
     void PaintSunken(TCanvas& canvas);

@@ -20,7 +20,7 @@ int BitsPerPixel(TPixelFormat format);
 // follows the depth: Indexed8 (colour table = palette) up to 8 bits, RGB32 for 15, 16 and 32
 // bits, RGB888 for 24 bits.
 class TBitmap {
-public:
+  public:
     TBitmap() = default;
 
     int Width() const { return image_.width(); }
@@ -53,7 +53,7 @@ public:
     // pixel of `border` takes `fill`.
     void FloodFillBorder(int x, int y, TColor border, TColor fill);
 
-private:
+  private:
     void Changing();
 
     QImage image_;

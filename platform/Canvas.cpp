@@ -51,4 +51,6 @@ int TCanvas::TextWidth(const QString& text) const {
     return QFontMetrics(font).horizontalAdvance(text);
 }
 
-int TCanvas::TextHeight(const QString& /*text*/) const { return QFontMetrics(font).height(); }
+int TCanvas::TextHeight(const QString& /*text*/) const {
+    return QFontMetrics(font).height();
+}

@@ -19,7 +19,7 @@ struct TRect {
 // Drawing with the semantics the program's paint code is written for: a current pen and brush,
 // rectangles whose right and bottom edges are exclusive, a pen position for lines.
 class TCanvas {
-public:
+  public:
     enum class BrushStyle { Solid, Clear };
 
     struct Pen {
@@ -49,7 +49,7 @@ public:
     int TextWidth(const QString& text) const;
     int TextHeight(const QString& text) const;
 
-private:
+  private:
     QPen ActivePen() const;
 
     QPainter& painter_;

@@ -34,8 +34,8 @@ QRect TImage::DrawnRect() const {
         return {};
     }
     if (Stretch && Proportional) {
-        return QRect(QPoint(0, 0), ProportionalSize(picture_.Width(), picture_.Height(),
-                                                    width(), height()));
+        return QRect(QPoint(0, 0),
+                     ProportionalSize(picture_.Width(), picture_.Height(), width(), height()));
     }
     if (Stretch) {
         return rect();

@@ -11,7 +11,7 @@
 // painting a grid of large pictures stays cheap.
 class TImage : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit TImage(QWidget* parent = nullptr);
 
     int Tag = 0;
@@ -31,14 +31,14 @@ public:
     // The rectangle the picture is drawn in, in control coordinates (empty for no picture).
     QRect DrawnRect() const;
 
-signals:
+  signals:
     void Clicked(TImage* sender);
     void MouseDown(TImage* sender, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
                    QPoint position);
     void MouseEntered(TImage* sender);
     void ContextMenuRequested(TImage* sender, QPoint globalPosition);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -46,7 +46,7 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
-private:
+  private:
     void PictureChanged();
 
     TBitmap picture_;

@@ -9,7 +9,7 @@
 // pen and brush the control keeps between paints.
 class TPaintBox : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit TPaintBox(QWidget* parent = nullptr);
 
     int Tag = 0;
@@ -17,6 +17,6 @@ public:
     TCanvas::Brush brush;
     std::function<void(TPaintBox& sender, TCanvas& canvas)> OnPaint;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 };

@@ -10,13 +10,14 @@ void TWrappingCheckBox::paintEvent(QPaintEvent* /*event*/) {
     initStyleOption(&option);
     const QRect indicator = style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, this);
     QStyleOptionButton indicatorOption = option;
-    indicatorOption.rect = QRect(QPoint(indicator.left(), (height() - indicator.height()) / 2),
-                                 indicator.size());
+    indicatorOption.rect =
+        QRect(QPoint(indicator.left(), (height() - indicator.height()) / 2), indicator.size());
     painter.drawPrimitive(QStyle::PE_IndicatorCheckBox, indicatorOption);
-    const int textLeft = indicator.right() + 1 + style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
+    const int textLeft =
+        indicator.right() + 1 + style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
     const QRect textRect(textLeft, 0, width() - textLeft, height());
-    painter.drawItemText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap |
-                                       Qt::TextShowMnemonic,
+    painter.drawItemText(textRect,
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap | Qt::TextShowMnemonic,
                          palette(), isEnabled(), text(), QPalette::WindowText);
     if (hasFocus()) {
         QStyleOptionFocusRect focus;
@@ -26,4 +27,6 @@ void TWrappingCheckBox::paintEvent(QPaintEvent* /*event*/) {
     }
 }
 
-bool TWrappingCheckBox::hitButton(const QPoint& position) const { return rect().contains(position); }
+bool TWrappingCheckBox::hitButton(const QPoint& position) const {
+    return rect().contains(position);
+}

@@ -5,10 +5,10 @@
 // A check box whose caption wraps onto several lines within the control's width.
 class TWrappingCheckBox : public QCheckBox {
     Q_OBJECT
-public:
+  public:
     using QCheckBox::QCheckBox;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     bool hitButton(const QPoint& position) const override;
 };

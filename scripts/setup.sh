@@ -10,7 +10,7 @@ extra_cmake_args=("$@")
 
 build_packages=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins libgl-dev libjpeg62-turbo-dev
   libgtest-dev libgmock-dev fonts-dejavu-core)
-test_packages=(xvfb xauth xclip xdotool libjpeg-turbo-progs)
+test_packages=(xvfb xauth xclip xdotool libjpeg-turbo-progs imagemagick)
 bench_packages=(libbenchmark-dev)
 
 wanted=("${build_packages[@]}")

@@ -1,6 +1,13 @@
 #pragma once
 
+#include <QAction>
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
 #include <QMainWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QRect>
 #include <QStringList>
 #include <memory>
@@ -11,14 +18,7 @@
 #include "platform/Canvas.h"
 #include "platform/Dialogs.h"
 
-class QAction;
-class QCheckBox;
-class QFrame;
 class QKeyEvent;
-class QLabel;
-class QMenu;
-class QPushButton;
-class QRadioButton;
 class QWidget;
 class TColrBtn;
 class TImage;
@@ -37,7 +37,7 @@ class TfKestova : public QMainWindow {
     Q_OBJECT
     friend class KestovaProbe;
 
-public:
+  public:
     explicit TfKestova(Services services, QWidget* parent = nullptr);
     ~TfKestova() override;
 
@@ -91,7 +91,7 @@ public:
     QAction* ShowFullImage2;
     Dialogs::SavePicture SavePictureDialog1;
 
-public slots:
+  public slots:
     void FormClose(TCloseAction& Action);
     void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift);
     void FormMouseWheelDown(bool& Handled);
@@ -118,11 +118,11 @@ public slots:
     void About1Click();
     void Help2Click();
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     // Construction of the window's controls and menus.
     void BuildControlPanel(QWidget* client);
     void BuildMenus();

@@ -55,10 +55,10 @@ void TfKestova::BuildControlPanel(QWidget* client) {
         {246, 55, 91, 50});
     bClear = MakeButton(pCtls, QStringLiteral("Clear All Clips"), {349, 8, 97, 41});
     bSave = MakeButton(pCtls, QStringLiteral("Save Clips"), {458, 8, 97, 41});
-    cbSaveAll = MakeCheckBox(new QCheckBox(QStringLiteral("Save All Clips"), pCtls),
-                             {467, 68, 79, 17});
-    cbConf = MakeCheckBox(new QCheckBox(QStringLiteral("Confirm on Clear"), pCtls),
-                          {349, 68, 97, 17});
+    cbSaveAll =
+        MakeCheckBox(new QCheckBox(QStringLiteral("Save All Clips"), pCtls), {467, 68, 79, 17});
+    cbConf =
+        MakeCheckBox(new QCheckBox(QStringLiteral("Confirm on Clear"), pCtls), {349, 68, 97, 17});
     cbRollOver = MakeCheckBox(new QCheckBox(QStringLiteral("Rollover Clips to Select"), pCtls),
                               {798, 34, 137, 17});
     cbArrowOpt = MakeCheckBox(new QCheckBox(QStringLiteral("Use Arrow Keys to Select"), pCtls),
@@ -74,8 +74,8 @@ void TfKestova::BuildControlPanel(QWidget* client) {
     rb6->setChecked(true);
 
     bCons = MakeButton(pCtls, QStringLiteral("Consolidate"), {676, 8, 97, 39});
-    cbTrim = MakeCheckBox(new QCheckBox(QStringLiteral("Trim Empty Clips"), pCtls),
-                          {676, 68, 97, 17});
+    cbTrim =
+        MakeCheckBox(new QCheckBox(QStringLiteral("Trim Empty Clips"), pCtls), {676, 68, 97, 17});
 
     bOut = Place(new TColrBtn(services_.dialogs, pCtls), 798, 57, 66, 28);
     bOut->SetCaption(QStringLiteral("OutLine"));
@@ -105,8 +105,8 @@ void TfKestova::BuildMenus() {
     Copy1 = Edit1->addAction(QStringLiteral("&Copy"), this, &TfKestova::Copy1Click);
     Paste1 = Edit1->addAction(QStringLiteral("&Paste"), this, &TfKestova::Paste1Click);
     Undo1 = Edit1->addAction(QStringLiteral("&Undo"), this, &TfKestova::Undo1Click);
-    ShowFullImage1 = Edit1->addAction(QStringLiteral("&Show Full Image"), this,
-                                      &TfKestova::ShowFullImage1Click);
+    ShowFullImage1 =
+        Edit1->addAction(QStringLiteral("&Show Full Image"), this, &TfKestova::ShowFullImage1Click);
     connect(Edit1, &QMenu::aboutToShow, this, &TfKestova::Edit1Click);
     AddMenuShortcut(Copy1, QKeySequence(Qt::CTRL | Qt::Key_C), &TfKestova::Edit1Click);
     AddMenuShortcut(Paste1, QKeySequence(Qt::CTRL | Qt::Key_V), &TfKestova::Edit1Click);
@@ -120,8 +120,8 @@ void TfKestova::BuildMenus() {
     IMPop = new QMenu(this);
     Copy6 = IMPop->addAction(QStringLiteral("Copy"), this, &TfKestova::Copy6Click);
     Paste6 = IMPop->addAction(QStringLiteral("Paste"), this, &TfKestova::Paste1Click);
-    ShowFullImage2 = IMPop->addAction(QStringLiteral("Show Full Image"), this,
-                                      &TfKestova::ShowFullImage2Click);
+    ShowFullImage2 =
+        IMPop->addAction(QStringLiteral("Show Full Image"), this, &TfKestova::ShowFullImage2Click);
     connect(IMPop, &QMenu::aboutToShow, this, &TfKestova::IMPopPopup);
 
     SavePictureDialog1.defaultExt = QStringLiteral("*.jpg");

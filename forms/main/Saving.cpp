@@ -14,4 +14,6 @@ void TfKestova::FormClose(TCloseAction& /*Action*/) {}
 
 void TfKestova::bExitClick() {}
 
-void TfKestova::Exit1Click() { TApplication::Instance()->Terminate(); }
+void TfKestova::Exit1Click() {
+    TApplication::Instance()->Terminate();
+}

@@ -22,10 +22,18 @@ void TScrollbox::FitContent() {
     Content()->resize(right, bottom);
 }
 
-int TScrollbox::VertPosition() const { return verticalScrollBar()->value(); }
+int TScrollbox::VertPosition() const {
+    return verticalScrollBar()->value();
+}
 
-void TScrollbox::SetVertPosition(int position) { verticalScrollBar()->setValue(position); }
+void TScrollbox::SetVertPosition(int position) {
+    verticalScrollBar()->setValue(position);
+}
 
-int TScrollbox::HorzPosition() const { return horizontalScrollBar()->value(); }
+int TScrollbox::HorzPosition() const {
+    return horizontalScrollBar()->value();
+}
 
-void TScrollbox::SetHorzPosition(int position) { horizontalScrollBar()->setValue(position); }
+void TScrollbox::SetHorzPosition(int position) {
+    horizontalScrollBar()->setValue(position);
+}

@@ -6,7 +6,7 @@
 // grid coordinates; the scroll range follows the controls placed on it.
 class TScrollbox : public QScrollArea {
     Q_OBJECT
-public:
+  public:
     explicit TScrollbox(QWidget* parent = nullptr);
 
     // The parent of the Clips' controls.

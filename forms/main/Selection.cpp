@@ -16,7 +16,9 @@ void TfKestova::ShowClipPopup(TImage* /*sender*/, QPoint globalPosition) {
     IMPop->popup(globalPosition);
 }
 
-bool TfKestova::NavigateClips(QKeyEvent* /*event*/) { return false; }
+bool TfKestova::NavigateClips(QKeyEvent* /*event*/) {
+    return false;
+}
 
 void TfKestova::FormMouseWheelDown(bool& /*Handled*/) {}
 

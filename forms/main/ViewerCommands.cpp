@@ -3,6 +3,10 @@
 
 void TfKestova::BViewClick() {}
 
-void TfKestova::ShowFullImage1Click() { BViewClick(); }
+void TfKestova::ShowFullImage1Click() {
+    BViewClick();
+}
 
-void TfKestova::ShowFullImage2Click() { BViewClick(); }
+void TfKestova::ShowFullImage2Click() {
+    BViewClick();
+}

@@ -7,9 +7,9 @@
 // The full-image viewer: one Clip's picture at full size, reduced, or tiled over the screen.
 class TKViewer : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit TKViewer(Services services, QWidget* parent = nullptr);
 
-private:
+  private:
     Services services_;
 };

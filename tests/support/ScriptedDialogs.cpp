@@ -18,6 +18,9 @@ Dialogs::Answer ScriptedDialogs::ShowMessageBox(const Message& message) {
 
 std::optional<TColor> ScriptedDialogs::PickColor(TColor initial) {
     colorRequests.push_back(initial);
+    if (whileColorDialogOpen) {
+        whileColorDialogOpen();
+    }
     if (colors.empty()) {
         ADD_FAILURE() << "unscripted colour dialog";
         return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <deque>
+#include <functional>
 #include <variant>
 #include <vector>
 
@@ -11,7 +12,7 @@
 // A dialog that needs a choice the test did not script fails the test and is cancelled, so a
 // forgotten dialog never hangs a test. A box with only OK needs no script.
 class ScriptedDialogs : public Dialogs {
-public:
+  public:
     std::vector<Message> messages;
     std::vector<TColor> colorRequests;
     std::vector<SavePicture> saveRequests;
@@ -19,6 +20,9 @@ public:
     std::deque<Answer> answers;
     std::deque<std::optional<TColor>> colors;
     std::deque<std::optional<QString>> saveNames;
+
+    // Runs while the colour dialog is open, to look at the screen behind it.
+    std::function<void()> whileColorDialogOpen;
 
     Answer ShowMessageBox(const Message& message) override;
     std::optional<TColor> PickColor(TColor initial) override;

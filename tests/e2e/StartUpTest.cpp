@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "XvfbSession.h"
+
+namespace {
+
+bool IsBlackSquare(const QImage& shot, QPoint topLeft, int edge) {
+    for (int y = topLeft.y(); y < topLeft.y() + edge; ++y) {
+        for (int x = topLeft.x(); x < topLeft.x() + edge; ++x) {
+            if (shot.pixel(x, y) != qRgb(0, 0, 0)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The first pixel of a black run at least `length` long, scanning rows from the top.
+QPoint FirstBlackRun(const QImage& shot, int length) {
+    for (int y = 0; y < shot.height(); ++y) {
+        int run = 0;
+        for (int x = 0; x < shot.width(); ++x) {
+            run = shot.pixel(x, y) == qRgb(0, 0, 0) ? run + 1 : 0;
+            if (run == length) {
+                return {x - length + 1, y};
+            }
+        }
+    }
+    return {-1, -1};
+}
+
+}  // namespace
+
+TEST(StartUp, WindowShowsEighteenEmptyClipsOnTheGridPitch) {
+    XvfbSession session;
+    ASSERT_TRUE(session.Started()) << "Xvfb did not start";
+    QTemporaryDir home;
+    const QString window = session.StartProgram(home.path());
+    ASSERT_FALSE(window.isEmpty()) << "no window titled Vistrel appeared";
+
+    const QImage shot = session.Screenshot();
+    ASSERT_FALSE(shot.isNull());
+    const QPoint first = FirstBlackRun(shot, 139);
+    ASSERT_NE(first, QPoint(-1, -1)) << "no empty Clip on screen";
+    for (int index = 0; index < 18; ++index) {
+        const QPoint corner = first + QPoint(184 * (index % 6), 184 * (index / 6));
+        SCOPED_TRACE(index);
+        EXPECT_TRUE(IsBlackSquare(shot, corner, 139));
+        // The square ends at its edge: the grid shows between neighbours.
+        EXPECT_NE(shot.pixel(corner.x() + 139, corner.y()), qRgb(0, 0, 0));
+        EXPECT_NE(shot.pixel(corner.x(), corner.y() + 139), qRgb(0, 0, 0));
+    }
+    // Below the control panel of 129 pixels, the first Clip sits 19 and 22 pixels into the grid.
+    const QPoint windowAt = session.WindowPosition(window);
+    EXPECT_EQ(first.x() - windowAt.x(), 19);
+}

@@ -1,0 +1,106 @@
+#include "XvfbSession.h"
+
+#include <QDeadlineTimer>
+#include <QProcessEnvironment>
+#include <QThread>
+
+namespace {
+constexpr int kStartTimeoutMs = 15000;
+}
+
+XvfbSession::XvfbSession() {
+    // -displayfd lets the server pick a free display and tell us its number.
+    xvfb_.setProgram(QStringLiteral("Xvfb"));
+    xvfb_.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"),
+                        QStringLiteral("-screen"), QStringLiteral("0"),
+                        QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                        QStringLiteral("tcp"), QStringLiteral("-wr")});
+    xvfb_.start();
+    if (!xvfb_.waitForStarted(kStartTimeoutMs)) {
+        return;
+    }
+    QByteArray number;
+    const QDeadlineTimer deadline(kStartTimeoutMs);
+    while (!number.contains('\n') && !deadline.hasExpired()) {
+        xvfb_.waitForReadyRead(100);
+        number += xvfb_.readAllStandardOutput();
+    }
+    if (number.contains('\n')) {
+        display_ = ':' + QString::fromLatin1(number.trimmed());
+    }
+}
+
+XvfbSession::~XvfbSession() {
+    if (program_) {
+        program_->kill();
+        program_->waitForFinished(5000);
+    }
+    xvfb_.terminate();
+    if (!xvfb_.waitForFinished(5000)) {
+        xvfb_.kill();
+        xvfb_.waitForFinished(5000);
+    }
+}
+
+QString XvfbSession::StartProgram(const QString& home) {
+    program_ = std::make_unique<QProcess>();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display_);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+    program_->setProcessEnvironment(environment);
+    program_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program_->start(QStringLiteral(VISTREL_EXECUTABLE), {});
+    if (!program_->waitForStarted(kStartTimeoutMs)) {
+        return {};
+    }
+    const QDeadlineTimer deadline(kStartTimeoutMs);
+    while (!deadline.hasExpired()) {
+        const QByteArray ids = Run(QStringLiteral("xdotool"),
+                                   {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                    QStringLiteral("--name"), QStringLiteral("^Vistrel$")});
+        if (!ids.trimmed().isEmpty()) {
+            // Give the window its first paint.
+            QThread::msleep(500);
+            return QString::fromLatin1(ids.trimmed().split('\n').constFirst());
+        }
+        QThread::msleep(100);
+    }
+    return {};
+}
+
+QByteArray XvfbSession::Run(const QString& program, const QStringList& arguments, int timeoutMs) {
+    QProcess tool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display_);
+    tool.setProcessEnvironment(environment);
+    tool.start(program, arguments);
+    if (!tool.waitForFinished(timeoutMs)) {
+        tool.kill();
+        tool.waitForFinished();
+        return {};
+    }
+    return tool.readAllStandardOutput();
+}
+
+QImage XvfbSession::Screenshot() {
+    const QByteArray png =
+        Run(QStringLiteral("import"),
+            {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")});
+    return QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32);
+}
+
+QPoint XvfbSession::WindowPosition(const QString& windowId) {
+    const QByteArray shell = Run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"),
+                                                             QStringLiteral("--shell"), windowId});
+    QPoint position;
+    for (const QByteArray& line : shell.split('\n')) {
+        if (line.startsWith("X=")) {
+            position.setX(line.mid(2).toInt());
+        } else if (line.startsWith("Y=")) {
+            position.setY(line.mid(2).toInt());
+        }
+    }
+    return position;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QImage>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+// A private X server (Xvfb) with the real program running on it, driven from outside with the
+// tools a user's desktop has (xdotool, xclip, ImageMagick's import).
+class XvfbSession {
+  public:
+    XvfbSession();
+    ~XvfbSession();
+
+    bool Started() const { return !display_.isEmpty(); }
+    const QString& Display() const { return display_; }
+
+    // Starts build/vistrel with HOME in `home`; returns its main window id, or "" on time-out.
+    QString StartProgram(const QString& home);
+    // Runs a tool on this display; returns its standard output.
+    QByteArray Run(const QString& program, const QStringList& arguments, int timeoutMs = 10000);
+    QImage Screenshot();
+    // The window's position on the screen.
+    QPoint WindowPosition(const QString& windowId);
+
+  private:
+    QProcess xvfb_;
+    std::unique_ptr<QProcess> program_;
+    QString display_;
+};

@@ -1,0 +1,34 @@
+#include "support/MainWindowFixture.h"
+
+#include <QDir>
+#include <QTest>
+
+#include "platform/Application.h"
+
+void MainWindowFixture::SetUp() {
+    ASSERT_TRUE(home.isValid());
+    // Only ever a folder this test made itself stands in for HOME.
+    ASSERT_TRUE(home.path().startsWith(QDir::tempPath()));
+    savedHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
+    TApplication::Instance()->SetDialogs(&dialogs);
+    if (CreatesWindowInSetUp()) {
+        CreateWindow();
+    }
+}
+
+void MainWindowFixture::TearDown() {
+    DestroyWindow();
+    qputenv("HOME", savedHome);
+}
+
+void MainWindowFixture::CreateWindow() {
+    window = std::make_unique<TfKestova>(Services{dialogs, screen});
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+}
+
+void MainWindowFixture::DestroyWindow() {
+    window.reset();
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <memory>
+
+#include "forms/main/Kestova.h"
+#include "platform/Screen.h"
+#include "support/KestovaProbe.h"
+#include "support/ScriptedDialogs.h"
+
+// The world of a main-window test: a fresh temporary HOME, scripted dialogs, the screen of the
+// examples (work area 1920 x 1040 on 1920 x 1080, caption 23, border 1) and the real window,
+// shown offscreen.
+class MainWindowFixture : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Builds the window; SetUp does it unless a test wants to prepare HOME first.
+    void CreateWindow();
+    // Destroys the window as the end of the program does.
+    void DestroyWindow();
+
+    TfKestova& Window() { return *window; }
+    KestovaProbe Probe() { return KestovaProbe(*window); }
+    QString HomePath() const { return home.path(); }
+
+    virtual bool CreatesWindowInSetUp() const { return true; }
+
+    ScriptedDialogs dialogs;
+    FixedScreen screen;
+    std::unique_ptr<TfKestova> window;
+
+  private:
+    QTemporaryDir home;
+    QByteArray savedHome;
+};
