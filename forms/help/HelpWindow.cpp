@@ -32,7 +32,6 @@ void TKHelpMe::SetUpWindow() {
     setWindowTitle(QStringLiteral("Vistrel Help"));
     resize(495, 412);
     SetRoleColor(*this, QPalette::Window, clBtnFace);
-    setAutoFillBackground(true);
     setFont(LayoutFont(QStringLiteral("Tahoma"), -11));
     // Only the main window ends the program; a secondary window never keeps it running.
     setAttribute(Qt::WA_QuitOnClose, false);

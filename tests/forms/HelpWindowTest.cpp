@@ -60,7 +60,7 @@ TEST(HelpWindow, ShowsTheTwentyFourLinesWithTheirBlanks) {
     }
 }
 
-TEST(HelpWindow, OkAndTheCloseBoxOnlyHideIt) {
+TEST(HelpWindow, OkHasTheFocusAndOkOrTheCloseBoxOnlyHideTheWindow) {
     TKHelpMe help;
     help.Show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&help, 2000));
