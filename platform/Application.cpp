@@ -13,7 +13,9 @@ TApplication* TApplication::Instance() {
 
 void TApplication::SetTitle(const QString& title) {
     title_ = title;
-    setApplicationDisplayName(title);
+    // Not the display name: Qt appends that to every window caption that does not already end
+    // with it, which would turn "Vistrel Help" into "Vistrel Help — Vistrel".
+    setApplicationName(title);
 }
 
 Dialogs& TApplication::DialogsInUse() const {

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QStringList>
+
+// The usage notes the help window starts with, one entry a line.
+QStringList HelpText();
