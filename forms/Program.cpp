@@ -1,5 +1,7 @@
 #include "forms/Program.h"
 
+#include "forms/about/AboutBox.h"
+#include "forms/help/HelpWindow.h"
 #include "forms/main/Kestova.h"
 #include "forms/viewer/KVViewer.h"
 #include "platform/Application.h"
@@ -8,8 +10,10 @@
 
 ProgramWindows::ProgramWindows(Services services)
     : fKestova(std::make_unique<TfKestova>(services)),
+      KAbout(new TKAbout(fKestova.get())),
+      KHelpMe(new TKHelpMe(fKestova.get())),
       KViewer(std::make_unique<TKViewer>(services)) {
-    fKestova->AttachWindows(nullptr, nullptr, KViewer.get());
+    fKestova->AttachWindows(KAbout, KHelpMe, KViewer.get());
 }
 
 // The main window goes last, so its shut-down runs while the others still exist.

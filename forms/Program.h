@@ -6,6 +6,8 @@
 
 class TApplication;
 class TfKestova;
+class TKAbout;
+class TKHelpMe;
 class TKViewer;
 
 // The program's windows, created once at start-up in their order and freed at the end.
@@ -14,6 +16,9 @@ struct ProgramWindows {
     ~ProgramWindows();
 
     std::unique_ptr<TfKestova> fKestova;
+    // The main window owns the about and help windows, so they stay above it.
+    TKAbout* KAbout;
+    TKHelpMe* KHelpMe;
     std::unique_ptr<TKViewer> KViewer;
 };
 

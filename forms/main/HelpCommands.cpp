@@ -1,6 +1,8 @@
 // The Help menu's windows.
+#include "forms/about/AboutBox.h"
+#include "forms/help/HelpWindow.h"
 #include "forms/main/Kestova.h"
 
-void TfKestova::About1Click() {}
+void TfKestova::About1Click() { KAbout->ShowModal(); }
 
-void TfKestova::Help2Click() {}
+void TfKestova::Help2Click() { KHelpMe->Show(); }
