@@ -3,6 +3,10 @@
 #include "forms/help/HelpWindow.h"
 #include "forms/main/Kestova.h"
 
-void TfKestova::About1Click() { KAbout->ShowModal(); }
+void TfKestova::About1Click() {
+    KAbout->ShowModal();
+}
 
-void TfKestova::Help2Click() { KHelpMe->Show(); }
+void TfKestova::Help2Click() {
+    KHelpMe->Show();
+}

@@ -77,18 +77,21 @@ bool TfKestova::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() == QEvent::KeyPress) {
         // A key travels from the focused control up to the window; the preview sees it once,
-        // when it reaches its first receiver.
-        QWidget* first = QApplication::focusWidget() ? QApplication::focusWidget() : this;
+        // at its first receiver.
+        QWidget* focus = QApplication::focusWidget();
+        QWidget* first = focus && focus->window() == this ? focus : this;
         if (widget != first) {
             return false;
         }
         auto* keyEvent = static_cast<QKeyEvent*>(event);
-        if (NavigateClips(keyEvent)) {
-            return true;
-        }
+        const bool dialogKey = NavigateClips(keyEvent);
         int key = keyEvent->key();
         FormKeyDown(key, keyEvent->modifiers());
-        return key == 0;
+        // A dialog key never goes on to move the focus between controls.
+        return dialogKey || key == 0;
+    }
+    if (event->type() == QEvent::Wheel) {
+        return TurnWheel(static_cast<QWheelEvent*>(event));
     }
     return false;
 }

@@ -19,6 +19,7 @@
 #include "platform/Dialogs.h"
 
 class QKeyEvent;
+class QWheelEvent;
 class QWidget;
 class TColrBtn;
 class TImage;
@@ -138,6 +139,8 @@ class TfKestova : public QMainWindow {
                        QPoint position);
     void ClipMouseEnter(TImage* sender);
     void ShowClipPopup(TImage* sender, QPoint globalPosition);
+    bool TurnWheel(QWheelEvent* event);
+    void ScrollSelectionIntoView();
 
     // The Clip store.
     void FramePaint(TPaintBox& sender, TCanvas& canvas);
@@ -168,4 +171,6 @@ class TfKestova : public QMainWindow {
     int cols = 0;
     int addclips = 0;
     QString INIDir;
+    // Wheel movement short of a whole notch, kept for the next turn (touchpads send fractions).
+    int wheelRemainder_ = 0;
 };

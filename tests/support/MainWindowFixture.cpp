@@ -1,5 +1,6 @@
 #include "support/MainWindowFixture.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QTest>
 
@@ -31,4 +32,10 @@ void MainWindowFixture::CreateWindow() {
 
 void MainWindowFixture::DestroyWindow() {
     window.reset();
+}
+
+void MainWindowFixture::PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus && focus->window() == window.get() ? focus : window.get(), key,
+                    modifiers);
 }

@@ -29,6 +29,9 @@ class MainWindowFixture : public ::testing::Test {
 
     virtual bool CreatesWindowInSetUp() const { return true; }
 
+    // Presses a key where the user's keyboard sends it: to the focused control.
+    void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
     ScriptedDialogs dialogs;
     FixedScreen screen;
     std::unique_ptr<TfKestova> window;
