@@ -24,7 +24,6 @@ struct Location {
     bool sectionFound = false;
     std::optional<Line> keyLine;
     qsizetype sectionEnd = 0;  // just after the last non-blank line of the section
-    bool sectionEndHasLineBreak = true;
 };
 
 bool IsBlank(char c) {
@@ -107,14 +106,19 @@ Location Locate(const QByteArray& file, const QString& section, const QString& k
         if (inSection) {
             where.sectionFound = true;
             where.sectionEnd = line->end;
-            where.sectionEndHasLineBreak = line->end > line->contentEnd;
         }
     }
     return where;
 }
 
-QByteArray LineBreakIfMissing(bool hasLineBreak) {
-    return hasLineBreak ? QByteArray() : kLineEnd.toByteArray();
+// What completes the line that ends at `end`, so that text inserted there starts a line of its
+// own; a last line ending in a bare CR only needs its LF.
+QByteArrayView LineBreakBefore(const QByteArray& file, qsizetype end) {
+    const QByteArrayView before(file.constData(), end);
+    if (before.isEmpty() || before == kUtf8Bom || before.endsWith('\n')) {
+        return {};
+    }
+    return before.endsWith('\r') ? QByteArrayView("\n") : kLineEnd;
 }
 
 }  // namespace
@@ -145,9 +149,8 @@ QByteArray SetProfileValue(const QByteArray& file, const QString& section, const
     const QByteArray entryLine = key.toUtf8() + '=' + value.toUtf8() + kLineEnd.toByteArray();
     if (where.sectionFound) {
         return updated.insert(where.sectionEnd,
-                              LineBreakIfMissing(where.sectionEndHasLineBreak) + entryLine);
+                              LineBreakBefore(file, where.sectionEnd).toByteArray() + entryLine);
     }
-    const bool endsWithLineBreak = file.isEmpty() || file == kUtf8Bom || file.endsWith('\n');
-    return updated + LineBreakIfMissing(endsWithLineBreak) + '[' + section.toUtf8() + ']' +
-           kLineEnd.toByteArray() + entryLine;
+    return updated + LineBreakBefore(file, file.size()).toByteArray() + '[' + section.toUtf8() +
+           ']' + kLineEnd.toByteArray() + entryLine;
 }

@@ -94,6 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "[Options]\r\na=1\r\ncbTrim=1\r\n\r\n[Other]\r\nb=2\r\n"},
         WriteCase{"AppendsAfterALastLineWithoutBreak", "[Options]\r\na=1",
                   "[Options]\r\na=1\r\ncbTrim=1\r\n"},
+        WriteCase{"CompletesALastLineEndingInABareCR", "[Options]\r\na=1\r",
+                  "[Options]\r\na=1\r\ncbTrim=1\r\n"},
         WriteCase{"AppendsToAnEmptySection", "[Options]\r\n[Other]\r\n",
                   "[Options]\r\ncbTrim=1\r\n[Other]\r\n"},
         WriteCase{"CreatesTheSectionAtTheEnd", "[Other]\r\nb=2\r\n",
