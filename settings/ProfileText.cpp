@@ -44,6 +44,10 @@ bool NameMatches(QByteArrayView stored, const QString& wanted) {
     return QString::fromUtf8(stored).compare(wanted, Qt::CaseInsensitive) == 0;
 }
 
+QByteArrayView Content(const QByteArray& file, const Line& line) {
+    return QByteArrayView(file.constData() + line.begin, line.contentEnd - line.begin);
+}
+
 std::optional<Line> NextLine(const QByteArray& file, qsizetype begin) {
     if (begin >= file.size()) {
         return std::nullopt;
@@ -87,8 +91,7 @@ Location Locate(const QByteArray& file, const QString& section, const QString& k
     bool inSection = false;
     const qsizetype start = file.startsWith(kUtf8Bom) ? kUtf8Bom.size() : 0;
     for (auto line = NextLine(file, start); line; line = NextLine(file, line->end)) {
-        const QByteArrayView content(file.constData() + line->begin,
-                                     line->contentEnd - line->begin);
+        const QByteArrayView content = Content(file, *line);
         if (const auto name = SectionName(content)) {
             if (inSection) {
                 break;
@@ -130,8 +133,7 @@ std::optional<QString> FindProfileValue(const QByteArray& file, const QString& s
         return std::nullopt;
     }
     const Line line = *where.keyLine;
-    const auto entry =
-        SplitKeyLine(QByteArrayView(file.constData() + line.begin, line.contentEnd - line.begin));
+    const auto entry = SplitKeyLine(Content(file, line));
     return QString::fromUtf8(Unquoted(entry->value));
 }
 
@@ -141,8 +143,7 @@ QByteArray SetProfileValue(const QByteArray& file, const QString& section, const
     QByteArray updated = file;
     if (where.keyLine) {
         const Line line = *where.keyLine;
-        const auto entry = SplitKeyLine(
-            QByteArrayView(file.constData() + line.begin, line.contentEnd - line.begin));
+        const auto entry = SplitKeyLine(Content(file, line));
         const QByteArray text = entry->key.toByteArray() + '=' + value.toUtf8();
         return updated.replace(line.begin, line.contentEnd - line.begin, text);
     }
