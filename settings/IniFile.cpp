@@ -1,0 +1,77 @@
+#include "settings/IniFile.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <optional>
+
+#include "platform/Error.h"
+#include "settings/IntegerText.h"
+#include "settings/ProfileText.h"
+
+namespace {
+
+bool HasUtf16Mark(const QByteArray& bytes) {
+    return bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+}
+
+// The file's bytes: empty when there is no file, nothing when it cannot be read as text. Only a
+// regular file is read, so a pipe or a device in its place cannot stall start-up.
+std::optional<QByteArray> ReadProfileBytes(const QString& fileName) {
+    const QFileInfo info(fileName);
+    if (!info.exists()) {
+        return QByteArray();
+    }
+    QFile file(fileName);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError || HasUtf16Mark(bytes)) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+// A line break or a stray "=" or "]" would turn one entry into other lines or keys.
+bool FitsOneLine(const QString& section, const QString& key, const QString& value) {
+    const auto hasLineBreak = [](const QString& text) {
+        return text.contains(u'\n') || text.contains(u'\r');
+    };
+    return !key.trimmed().isEmpty() && !key.contains(u'=') && !section.contains(u']') &&
+           !hasLineBreak(section) && !hasLineBreak(key) && !hasLineBreak(value);
+}
+
+}  // namespace
+
+QString TIniFile::ReadString(const QString& section, const QString& key,
+                             const QString& defaultValue) const {
+    const auto bytes = ReadProfileBytes(fileName_);
+    if (!bytes) {
+        return defaultValue;
+    }
+    return FindProfileValue(*bytes, section, key).value_or(defaultValue);
+}
+
+bool TIniFile::ReadBool(const QString& section, const QString& key, bool defaultValue) const {
+    const auto number = TryStrToInt(ReadString(section, key, QString()));
+    return number ? *number != 0 : defaultValue;
+}
+
+void TIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
+    const auto bytes = ReadProfileBytes(fileName_);
+    QSaveFile file(fileName_);
+    bool written = false;
+    if (bytes && FitsOneLine(section, key, value) && file.open(QIODevice::WriteOnly)) {
+        const QByteArray updated = SetProfileValue(*bytes, section, key, value);
+        written = file.write(updated) == updated.size() && file.commit();
+    }
+    if (!written) {
+        throw EPlatformError(QStringLiteral("Unable to write to %1").arg(fileName_));
+    }
+}
+
+void TIniFile::WriteBool(const QString& section, const QString& key, bool value) {
+    WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}

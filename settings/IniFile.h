@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+// A settings file in the Windows profile format. It caches nothing: every read reads the file and
+// every write rewrites it, so values another program writes meanwhile to other keys survive.
+// Creating the object touches no file.
+//
+// Encoding: the file is read as UTF-8 (an initial byte-order mark is allowed) and written as
+// UTF-8; lines other than the one written keep their bytes whatever they hold. A file with a
+// UTF-16 byte-order mark, or one that exists but cannot be read, reads as empty and is never
+// written, so nothing in it is lost.
+class TIniFile {
+  public:
+    explicit TIniFile(QString fileName) : fileName_(std::move(fileName)) {}
+
+    const QString& FileName() const { return fileName_; }
+
+    // The stored value, or defaultValue when the file, the section or the key is missing.
+    QString ReadString(const QString& section, const QString& key,
+                       const QString& defaultValue) const;
+    // Any integer but 0 is true and 0 is false; anything else gives defaultValue.
+    bool ReadBool(const QString& section, const QString& key, bool defaultValue) const;
+
+    // Rewrites the whole file through a temporary file renamed over it, so a failure leaves the
+    // previous file whole. Throws EPlatformError "Unable to write to <file>" on any failure.
+    void WriteString(const QString& section, const QString& key, const QString& value);
+    void WriteBool(const QString& section, const QString& key, bool value);
+
+  private:
+    QString fileName_;
+};
