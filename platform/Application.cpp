@@ -7,7 +7,9 @@
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
-TApplication* TApplication::Instance() { return qobject_cast<TApplication*>(qApp); }
+TApplication* TApplication::Instance() {
+    return qobject_cast<TApplication*>(qApp);
+}
 
 void TApplication::SetTitle(const QString& title) {
     title_ = title;
@@ -19,15 +21,16 @@ Dialogs& TApplication::DialogsInUse() const {
     return *dialogs_;
 }
 
-void TApplication::Terminate() { quit(); }
+void TApplication::Terminate() {
+    quit();
+}
 
 void TApplication::ShowException(const QString& message) {
     QString text = message;
     if (!text.endsWith('.')) {
         text += '.';
     }
-    DialogsInUse().ShowMessageBox(
-        {text, title_, Dialogs::Buttons::OK, Dialogs::Icon::Error});
+    DialogsInUse().ShowMessageBox({text, title_, Dialogs::Buttons::OK, Dialogs::Icon::Error});
 }
 
 void TApplication::ShowMessage(const QString& text) {

@@ -10,7 +10,7 @@ class Dialogs;
 // reports an error raised inside any event in the error box and lets the program go on.
 class TApplication : public QApplication {
     Q_OBJECT
-public:
+  public:
     TApplication(int& argc, char** argv);
 
     static TApplication* Instance();
@@ -35,7 +35,7 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override;
 
-private:
+  private:
     QString title_;
     Dialogs* dialogs_ = nullptr;
 };

@@ -20,7 +20,7 @@ int BitsPerPixel(TPixelFormat format);
 // follows the depth: Indexed8 (colour table = palette) up to 8 bits, RGB32 for 15, 16 and 32
 // bits, RGB888 for 24 bits.
 class TBitmap {
-public:
+  public:
     TBitmap() = default;
 
     int Width() const { return image_.width(); }
@@ -46,6 +46,12 @@ public:
     const QByteArray& SourceBytes() const { return source_; }
     void SetSourceBytes(QByteArray bytes) { source_ = std::move(bytes); }
 
+    // Reads a BMP file into this bitmap; on any error the bitmap stays as it was.
+    void LoadFromFile(const QString& path);
+    void LoadFromBytes(const QByteArray& file);
+    // Writes this bitmap as a BMP file at its own depth.
+    void SaveToFile(const QString& path) const;
+
     // Canvas operations. A 32-bit blank bitmap of the given size, all white.
     void SetBlank(int width, int height);
     void FillRect(const QRect& rect, TColor color);
@@ -53,7 +59,7 @@ public:
     // pixel of `border` takes `fill`.
     void FloodFillBorder(int x, int y, TColor border, TColor fill);
 
-private:
+  private:
     void Changing();
 
     QImage image_;

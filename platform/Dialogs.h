@@ -8,7 +8,7 @@
 // Every modal dialog of the program goes through this interface, so tests can script the
 // answers and check what the user was shown.
 class Dialogs {
-public:
+  public:
     enum class Buttons { OK, OKCancel, YesNo, YesNoCancel };
     enum class Icon { None, Information, Warning, Error, Question };
     enum class Answer { OK, Cancel, Yes, No };
@@ -40,12 +40,12 @@ public:
 
 // The colour dialog a colour button owns: it remembers the colour it opens on.
 class TColorDialog {
-public:
+  public:
     explicit TColorDialog(Dialogs& dialogs) : dialogs_(dialogs) {}
     TColor Color = clWhite;
     // Shows the dialog; on OK, Color is the chosen colour.
     bool Execute();
 
-private:
+  private:
     Dialogs& dialogs_;
 };

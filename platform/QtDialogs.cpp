@@ -10,20 +10,28 @@ namespace {
 
 QMessageBox::Icon ToQtIcon(Dialogs::Icon icon) {
     switch (icon) {
-        case Dialogs::Icon::None: return QMessageBox::NoIcon;
-        case Dialogs::Icon::Information: return QMessageBox::Information;
-        case Dialogs::Icon::Warning: return QMessageBox::Warning;
-        case Dialogs::Icon::Error: return QMessageBox::Critical;
-        case Dialogs::Icon::Question: return QMessageBox::Question;
+        case Dialogs::Icon::None:
+            return QMessageBox::NoIcon;
+        case Dialogs::Icon::Information:
+            return QMessageBox::Information;
+        case Dialogs::Icon::Warning:
+            return QMessageBox::Warning;
+        case Dialogs::Icon::Error:
+            return QMessageBox::Critical;
+        case Dialogs::Icon::Question:
+            return QMessageBox::Question;
     }
     return QMessageBox::NoIcon;
 }
 
 QMessageBox::StandardButtons ToQtButtons(Dialogs::Buttons buttons) {
     switch (buttons) {
-        case Dialogs::Buttons::OK: return QMessageBox::Ok;
-        case Dialogs::Buttons::OKCancel: return QMessageBox::Ok | QMessageBox::Cancel;
-        case Dialogs::Buttons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+        case Dialogs::Buttons::OK:
+            return QMessageBox::Ok;
+        case Dialogs::Buttons::OKCancel:
+            return QMessageBox::Ok | QMessageBox::Cancel;
+        case Dialogs::Buttons::YesNo:
+            return QMessageBox::Yes | QMessageBox::No;
         case Dialogs::Buttons::YesNoCancel:
             return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     }
@@ -52,10 +60,14 @@ Dialogs::Answer QtDialogs::ShowMessageBox(const Message& message) {
     QMessageBox box(ToQtIcon(message.icon), message.caption, message.text,
                     ToQtButtons(message.buttons), QApplication::activeWindow());
     switch (box.exec()) {
-        case QMessageBox::Ok: return Answer::OK;
-        case QMessageBox::Yes: return Answer::Yes;
-        case QMessageBox::No: return Answer::No;
-        case QMessageBox::Cancel: return Answer::Cancel;
+        case QMessageBox::Ok:
+            return Answer::OK;
+        case QMessageBox::Yes:
+            return Answer::Yes;
+        case QMessageBox::No:
+            return Answer::No;
+        case QMessageBox::Cancel:
+            return Answer::Cancel;
         default:
             return message.buttons == Buttons::OK      ? Answer::OK
                    : message.buttons == Buttons::YesNo ? Answer::No

@@ -19,6 +19,10 @@ QSize QtScreen::ScreenSize() const {
     return screen ? screen->size() : QSize(1024, 768);
 }
 
-int QtScreen::CaptionHeight() const { return kDefaultCaptionHeight; }
+int QtScreen::CaptionHeight() const {
+    return kDefaultCaptionHeight;
+}
 
-int QtScreen::BorderWidth() const { return kDefaultBorderWidth; }
+int QtScreen::BorderWidth() const {
+    return kDefaultBorderWidth;
+}

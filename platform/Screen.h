@@ -5,7 +5,7 @@
 
 // The screen metrics the windows are laid out by.
 class Screen {
-public:
+  public:
     virtual ~Screen() = default;
     // The primary screen's work area: the screen less the panels and docks of the desktop.
     virtual QRect WorkArea() const = 0;
@@ -18,7 +18,7 @@ public:
 
 // The metrics of the desktop the program runs on.
 class QtScreen : public Screen {
-public:
+  public:
     QRect WorkArea() const override;
     QSize ScreenSize() const override;
     int CaptionHeight() const override;
@@ -27,7 +27,7 @@ public:
 
 // Metrics given by numbers, for tests.
 class FixedScreen : public Screen {
-public:
+  public:
     QRect workArea{0, 0, 1920, 1040};
     QSize screenSize{1920, 1080};
     int captionHeight = 23;
