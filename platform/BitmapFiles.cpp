@@ -4,7 +4,11 @@
 #include "platform/FileIO.h"
 
 void TBitmap::LoadFromFile(const QString& path) {
-    Assign(ReadBmp(ReadWholeFile(path)));
+    LoadFromBytes(ReadWholeFile(path));
+}
+
+void TBitmap::LoadFromBytes(const QByteArray& file) {
+    Assign(ReadBmp(file));
 }
 
 void TBitmap::SaveToFile(const QString& path) const {

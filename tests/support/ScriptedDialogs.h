@@ -11,7 +11,7 @@
 // A dialog that needs a choice the test did not script fails the test and is cancelled, so a
 // forgotten dialog never hangs a test. A box with only OK needs no script.
 class ScriptedDialogs : public Dialogs {
-public:
+  public:
     std::vector<Message> messages;
     std::vector<TColor> colorRequests;
     std::vector<SavePicture> saveRequests;
