@@ -36,6 +36,10 @@ bool KnownHeaderSize(std::uint32_t size) {
 }
 
 void CheckBitCountAndCompression(const TBmpLayout& layout, std::uint32_t headerSize) {
+    // An embedded JPEG or PNG stream has no bit count of its own.
+    if (layout.compression == kBiJpeg || layout.compression == kBiPng) {
+        Unsupported();
+    }
     switch (layout.bitCount) {
         case 1:
         case 4:

@@ -2,9 +2,9 @@
 
 #include <climits>
 
-#include "support/BmpBuilder.h"
 #include "platform/BmpReader.h"
 #include "platform/Error.h"
+#include "support/BmpBuilder.h"
 
 namespace {
 

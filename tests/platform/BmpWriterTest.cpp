@@ -3,11 +3,11 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include "support/BmpBuilder.h"
 #include "platform/BmpReader.h"
 #include "platform/BmpWriter.h"
 #include "platform/Error.h"
 #include "platform/LittleEndian.h"
+#include "support/BmpBuilder.h"
 
 namespace {
 
