@@ -176,6 +176,10 @@ TBmpLayout ParseBmpHeaders(const QByteArray& file) {
         std::int64_t entries =
             colorsUsed == 0 ? maxEntries : std::min<std::int64_t>(colorsUsed, maxEntries);
         entries = std::min(entries, (layout.pixelOffset - paletteStart) / entrySize);
+        // Pixels an RLE stream skips take entry 0, so even an image that names no index needs one.
+        if (entries <= 0) {
+            Invalid();
+        }
         layout.palette.reserve(entries);
         for (std::int64_t i = 0; i < entries; ++i) {
             const auto* entry =

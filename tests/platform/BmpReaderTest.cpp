@@ -225,6 +225,13 @@ std::vector<TBadInput> BadInputs() {
         {"RLE delta past the image",
          Mutated(kRle8, [](F& f) { f.pixels = Hex("0002 0500 0001"); })},
         {"RLE palette index out of range", Mutated(kRle8, [](F& f) { f.pixels[1] = 9; })},
+        {"RLE with no palette to give skipped pixels a colour", Mutated(kRle8,
+                                                                        [](F& f) {
+                                                                            f.palette.clear();
+                                                                            f.colorsUsed = 0;
+                                                                            f.pixels =
+                                                                                Hex("0000 0001");
+                                                                        })},
         {"RLE stream without its end", Mutated(kRle8, [](F& f) { f.pixels.chop(2); })},
     };
 }
