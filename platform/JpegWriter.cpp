@@ -22,6 +22,7 @@ struct TEncoder {
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
     QImage pixels;
+    J_COLOR_SPACE space = JCS_RGB;
 };
 
 // The pixels in a layout libjpeg takes as they are: RGB888 rows, or 32-bit rows whose fourth
@@ -69,7 +70,8 @@ void SetParameters(jpeg_compress_struct& codec, int quality) {
 QByteArray EncodeJpeg(const TBitmap& bitmap, int quality) {
     const auto encoder = std::make_unique<TEncoder>();
     jpeg_compress_struct& codec = encoder->codec;
-    const J_COLOR_SPACE space = PrepareInput(bitmap, encoder->pixels);
+    // Kept with the encoder rather than in a local, which the jump back could clobber.
+    encoder->space = PrepareInput(bitmap, encoder->pixels);
     if (setjmp(encoder->errors.jump) != 0) {
         throw EPlatformError(encoder->errors.Message());
     }
@@ -77,8 +79,8 @@ QByteArray EncodeJpeg(const TBitmap& bitmap, int quality) {
     jpeg_mem_dest(&codec, &encoder->buffer, &encoder->size);
     codec.image_width = static_cast<JDIMENSION>(encoder->pixels.width());
     codec.image_height = static_cast<JDIMENSION>(encoder->pixels.height());
-    codec.in_color_space = space;
-    codec.input_components = space == JCS_RGB ? 3 : 4;
+    codec.in_color_space = encoder->space;
+    codec.input_components = encoder->space == JCS_RGB ? 3 : 4;
     SetParameters(codec, quality);
     jpeg_start_compress(&codec, TRUE);
     while (codec.next_scanline < codec.image_height) {
