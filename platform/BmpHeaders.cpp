@@ -1,6 +1,7 @@
 #include "platform/BmpHeaders.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "platform/Error.h"
 #include "platform/LittleEndian.h"
@@ -93,7 +94,9 @@ void CheckMasks(const std::array<std::uint32_t, 3>& masks, int bitCount) {
     const std::uint64_t pixelBits = (std::uint64_t(1) << bitCount) - 1;
     std::uint32_t seen = 0;
     for (const std::uint32_t mask : masks) {
-        if (mask > pixelBits || (mask & seen) != 0) {
+        // A channel is a run of adjacent bits; one with holes has no sensible scale.
+        const std::uint64_t run = mask == 0 ? 0 : mask >> std::countr_zero(mask);
+        if (mask > pixelBits || (mask & seen) != 0 || (run & (run + 1)) != 0) {
             Invalid();
         }
         seen |= mask;

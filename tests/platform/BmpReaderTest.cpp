@@ -213,6 +213,10 @@ std::vector<TBadInput> BadInputs() {
                                                [](F& f) {
                                                    f.masks = {0xF8000, 0x07E0, 0x001F};
                                                })},
+        {"mask with a hole", Mutated(Variants()[6].fields,
+                                     [](F& f) {
+                                         f.masks = {0xE800, 0x07E0, 0x001F};
+                                     })},
         {"pixel offset beyond the file", Mutated(kRgb24, [](F& f) { f.pixelOffset = 4000; })},
         {"pixel offset inside the headers", Mutated(kRgb24, [](F& f) { f.pixelOffset = 20; })},
         {"palette index out of range", Mutated(kPal8, [](F& f) { f.pixels[1] = 4; })},
