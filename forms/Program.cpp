@@ -5,6 +5,7 @@
 #include "forms/main/Kestova.h"
 #include "forms/viewer/KVViewer.h"
 #include "platform/Application.h"
+#include "platform/Clipboard.h"
 #include "platform/QtDialogs.h"
 #include "platform/Screen.h"
 
@@ -26,8 +27,9 @@ int RunProgram(TApplication& app) {
     app.SetTitle(QStringLiteral("Vistrel"));
     QtDialogs dialogs;
     QtScreen screen;
+    QtClipboard clipboard;
     app.SetDialogs(&dialogs);
-    ProgramWindows windows(Services{dialogs, screen});
+    ProgramWindows windows(Services{dialogs, screen, clipboard});
     windows.fKestova->show();
     return app.exec();
 }

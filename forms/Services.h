@@ -1,5 +1,6 @@
 #pragma once
 
+class Clipboard;
 class Dialogs;
 class Screen;
 
@@ -7,4 +8,5 @@ class Screen;
 struct Services {
     Dialogs& dialogs;
     Screen& screen;
+    Clipboard& clipboard;
 };

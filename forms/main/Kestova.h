@@ -150,6 +150,10 @@ class TfKestova : public QMainWindow {
     void RefreshFrames();
     void EmptyFill(int index);
     void ClearClip(int index);
+    // Fills the undo slot with Clip `index` as it is now.
+    void RememberForUndo(int index);
+    // Gives Clip `index` an image; its thumbnail shows the same picture.
+    void LoadClip(int index, const TBitmap& image);
 
     Services services_;
     TKAbout* KAbout = nullptr;
@@ -163,6 +167,9 @@ class TfKestova : public QMainWindow {
     std::vector<int> isOccupiedFlag;
     std::unique_ptr<TBitmap> ubmp;
     int uFlag = 1;
+    // The undo slot keeps the Clip's unsaved flag with its image, so an undone Delete of an
+    // unsaved image still counts as unsaved.
+    int uDirtyFlag = 0;
     TRect pbRect{};
     int pbFlag = 1;
     int ClipCt = 0;

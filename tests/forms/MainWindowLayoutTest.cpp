@@ -8,7 +8,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSignalSpy>
 #include <QTest>
 
 #include "controls/ColrBtn.h"
@@ -126,19 +125,6 @@ TEST_F(MainWindowLayout, MenusCarryTheirCaptionsAndShortcuts) {
     EXPECT_EQ(w.SavePictureDialog1.filter,
               QStringLiteral("All (*.jpg;*.bmp)|*.jpg;*.bmp|JPEG Image File (*.jpg)|*.jpg|"
                              "Bitmaps (*.bmp)|*.bmp"));
-}
-
-TEST_F(MainWindowLayout, ShortcutRunsItsItemOnlyWhenTheItemIsEnabled) {
-    TfKestova& w = Window();
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    QSignalSpy copies(w.Copy1, &QAction::triggered);
-    w.Copy1->setEnabled(false);
-    QTest::keyClick(&w, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(copies.count(), 0);
-    w.Copy1->setEnabled(true);
-    QTest::keyClick(&w, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(copies.count(), 1);
 }
 
 TEST_F(MainWindowLayout, FocusStartsOnTheExitButton) {

@@ -25,7 +25,7 @@ void MainWindowFixture::TearDown() {
 }
 
 void MainWindowFixture::CreateWindow() {
-    window = std::make_unique<TfKestova>(Services{dialogs, screen});
+    window = std::make_unique<TfKestova>(Services{dialogs, screen, clipboard});
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
 }

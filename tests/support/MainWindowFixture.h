@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "forms/main/Kestova.h"
+#include "platform/Clipboard.h"
 #include "platform/Screen.h"
 #include "support/KestovaProbe.h"
 #include "support/ScriptedDialogs.h"
@@ -34,6 +35,8 @@ class MainWindowFixture : public ::testing::Test {
 
     ScriptedDialogs dialogs;
     FixedScreen screen;
+    // The in-process clipboard of the offscreen platform, shared with the test.
+    QtClipboard clipboard;
     std::unique_ptr<TfKestova> window;
 
   private:

@@ -1,0 +1,288 @@
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QTest>
+
+#include "controls/ColrBtn.h"
+#include "forms/main/ScrollBox.h"
+#include "platform/Image.h"
+#include "platform/PaintBox.h"
+#include "support/MainWindowFixture.h"
+
+namespace {
+
+QImage Filled(int width, int height, QColor color) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(color);
+    return image;
+}
+
+class Editing : public MainWindowFixture {
+  protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        Window().cbRollOver->setChecked(false);
+        Window().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    }
+
+    void Select(int index) { Probe().pbFlag() = index; }
+
+    // Pastes an image of the given colour into Clip `index` the way the user does.
+    void PasteInto(int index, QColor color, QSize size = {40, 30}) {
+        QGuiApplication::clipboard()->setImage(Filled(size.width(), size.height(), color));
+        Select(index);
+        PressKey(Qt::Key_V, Qt::ControlModifier);
+    }
+
+    QRgb ClipPixel(int index) { return Probe().bmp(index).Image().pixel(0, 0); }
+    QRgb ThumbnailPixel(int index) { return Probe().IM(index)->Picture().Image().pixel(0, 0); }
+    int Flag(int index) { return Probe().isDirtyFlag()[index]; }
+};
+
+}  // namespace
+
+TEST_F(Editing, PasteFillsTheSelectedClipWithA32BitCopyAndMarksItUnsaved) {
+    PasteInto(4, Qt::red, {50, 20});
+    KestovaProbe p = Probe();
+    EXPECT_EQ(p.bmp(4).Width(), 50);
+    EXPECT_EQ(p.bmp(4).PixelFormat(), TPixelFormat::pf32bit);
+    EXPECT_EQ(ClipPixel(4), qRgb(255, 0, 0));
+    EXPECT_EQ(p.IM(4)->DrawnRect(), QRect(0, 0, 139, 55));
+    EXPECT_EQ(Flag(4), 1);
+    EXPECT_EQ(p.uFlag(), 4);
+    EXPECT_TRUE(p.ubmp().Empty());
+}
+
+TEST_F(Editing, CopyThenPasteElsewhereGivesIndependentCopies) {
+    PasteInto(1, Qt::green);
+    QGuiApplication::clipboard()->clear();
+    Select(1);
+    PressKey(Qt::Key_C, Qt::ControlModifier);
+    Select(7);
+    PressKey(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(ClipPixel(7), qRgb(0, 255, 0));
+    Select(1);
+    PressKey(Qt::Key_Delete);
+    EXPECT_TRUE(Probe().bmp(1).Empty());
+    EXPECT_EQ(ClipPixel(7), qRgb(0, 255, 0));
+}
+
+TEST_F(Editing, CopyOffersPngBytesBesideQtsImage) {
+    PasteInto(2, Qt::blue, {7, 5});
+    QGuiApplication::clipboard()->clear();
+    Select(2);
+    Window().Copy1Click();
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(data->hasFormat(QStringLiteral("image/png")));
+    const QImage png = QImage::fromData(data->data(QStringLiteral("image/png")), "PNG");
+    EXPECT_EQ(png.size(), QSize(7, 5));
+    EXPECT_EQ(png.pixel(6, 4), qRgb(0, 0, 255));
+    EXPECT_TRUE(data->hasImage());
+}
+
+namespace {
+
+// What Undo gives back after a change to a Clip that held `before` with flag `flagBefore`.
+struct UndoCase {
+    const char* name;
+    bool occupiedBefore;
+    int flagBefore;
+    bool deleteInsteadOfPaste;
+};
+
+class UndoAfterAChange : public Editing, public ::testing::WithParamInterface<UndoCase> {};
+
+TEST_P(UndoAfterAChange, RestoresTheImageAndItsUnsavedFlag) {
+    const UndoCase& c = GetParam();
+    if (c.occupiedBefore) {
+        PasteInto(4, Qt::yellow);
+        Probe().isDirtyFlag()[4] = c.flagBefore;
+    }
+    if (c.deleteInsteadOfPaste) {
+        Select(4);
+        PressKey(Qt::Key_Delete);
+    } else {
+        PasteInto(4, Qt::cyan);
+    }
+    Select(9);
+    Window().sbMain->SetVertPosition(0);
+    for (int time = 0; time < 2; ++time) {  // a second Undo gives the same result
+        PressKey(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(Probe().pbFlag(), 4);
+        EXPECT_EQ(Probe().PB(4)->pen.Color, Window().bOut->Color());
+        EXPECT_EQ(Flag(4), c.flagBefore);
+        ASSERT_EQ(Probe().bmp(4).Empty(), !c.occupiedBefore);
+        if (c.occupiedBefore) {
+            EXPECT_EQ(ClipPixel(4), qRgb(255, 255, 0));
+            EXPECT_EQ(ThumbnailPixel(4), qRgb(255, 255, 0));
+        } else {
+            EXPECT_EQ(ThumbnailPixel(4), qRgb(0, 0, 0));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, UndoAfterAChange,
+                         ::testing::Values(UndoCase{"PasteIntoEmpty", false, 0, false},
+                                           UndoCase{"PasteOverUnsaved", true, 1, false},
+                                           UndoCase{"PasteOverSaved", true, 0, false},
+                                           UndoCase{"DeleteUnsaved", true, 1, true},
+                                           UndoCase{"DeleteSaved", true, 0, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+TEST_F(Editing, UndoBeforeAnyChangeClearsClipOne) {
+    Probe().bmp(1).SetBlank(5, 5);
+    Probe().isDirtyFlag()[1] = 1;
+    Select(6);
+    Window().Undo1Click();
+    EXPECT_EQ(Probe().pbFlag(), 1);
+    EXPECT_TRUE(Probe().bmp(1).Empty());
+    EXPECT_EQ(Flag(1), 0);
+}
+
+TEST_F(Editing, DeleteWithAnyModifierClearsAndDeleteOnEmptyChangesNothing) {
+    for (const Qt::KeyboardModifiers modifiers :
+         {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier),
+          Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+        PasteInto(3, Qt::red);
+        PressKey(Qt::Key_Delete, modifiers);
+        EXPECT_TRUE(Probe().bmp(3).Empty());
+        EXPECT_EQ(ThumbnailPixel(3), qRgb(0, 0, 0));
+        EXPECT_EQ(Flag(3), 0);
+    }
+    PasteInto(8, Qt::red);
+    Select(2);
+    PressKey(Qt::Key_Delete);  // empty: the undo slot still names the paste into 8
+    EXPECT_EQ(Probe().uFlag(), 8);
+}
+
+TEST_F(Editing, ClearAllAsksOnlyWhenSomethingIsThereAndKeepsTheUndoSlot) {
+    Window().bClear->click();
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    PasteInto(0, Qt::red);
+    PasteInto(5, Qt::green);
+    dialogs.answers = {Dialogs::Answer::Cancel};
+    Window().bClear->click();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("Clear all Clips?"));
+    EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("Confirm Clear of all Images"));
+    EXPECT_EQ(dialogs.messages[0].buttons, Dialogs::Buttons::OKCancel);
+    EXPECT_EQ(dialogs.messages[0].icon, Dialogs::Icon::None);
+    EXPECT_FALSE(Probe().bmp(5).Empty());
+
+    dialogs.answers = {Dialogs::Answer::OK};
+    Window().bClear->click();
+    for (int i = 0; i < 18; ++i) {
+        EXPECT_TRUE(Probe().bmp(i).Empty()) << i;
+        EXPECT_EQ(Flag(i), 0) << i;
+    }
+    EXPECT_EQ(Probe().uFlag(), 5);
+
+    PasteInto(2, Qt::red);
+    Window().cbConf->setChecked(false);
+    Window().bClear->click();
+    EXPECT_TRUE(Probe().bmp(2).Empty());
+    EXPECT_EQ(dialogs.messages.size(), 2u);
+}
+
+TEST_F(Editing, ShortcutsOfDisabledItemsDoNothing) {
+    TfKestova& w = Window();
+    QGuiApplication::clipboard()->setText(QStringLiteral("only text"));
+    Select(3);
+    PressKey(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_FALSE(w.Paste1->isEnabled());
+    EXPECT_TRUE(Probe().bmp(3).Empty());
+    PressKey(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_FALSE(w.Copy1->isEnabled());
+    EXPECT_FALSE(w.ShowFullImage1->isEnabled());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("only text"));
+
+    PasteInto(3, Qt::red);
+    w.Edit1Click();
+    EXPECT_TRUE(w.Paste1->isEnabled());
+    EXPECT_TRUE(w.Copy1->isEnabled());
+    EXPECT_TRUE(w.ShowFullImage1->isEnabled());
+    EXPECT_TRUE(w.Undo1->isEnabled());
+}
+
+TEST_F(Editing, PopupEnablesItsItemsForTheClipRightClicked) {
+    TfKestova& w = Window();
+    PasteInto(3, Qt::red);
+    Select(3);
+    QTest::mousePress(Probe().IM(10), Qt::RightButton);
+    EXPECT_EQ(Probe().pbFlag(), 10);
+    QTRY_VERIFY(w.IMPop->isVisible());
+    EXPECT_FALSE(w.Copy6->isEnabled());
+    EXPECT_FALSE(w.ShowFullImage2->isEnabled());
+    EXPECT_TRUE(w.Paste6->isEnabled());
+    w.IMPop->hide();
+}
+
+TEST_F(Editing, EmptyClipColourRepaintsTheClipsWithoutUnsavedImages) {
+    PasteInto(2, Qt::red);    // unsaved
+    PasteInto(6, Qt::green);  // saved below
+    Probe().isDirtyFlag()[6] = 0;
+    dialogs.colors = {std::nullopt};  // cancelled: the colour stays black
+    QTest::mouseClick(Window().bBkg, Qt::LeftButton);
+    EXPECT_EQ(ThumbnailPixel(2), qRgb(255, 0, 0));
+    EXPECT_EQ(ThumbnailPixel(6), qRgb(0, 0, 0));  // flooded, as a saved Clip is
+    EXPECT_EQ(ClipPixel(6), qRgb(0, 255, 0));     // while the image itself stays
+
+    dialogs.colors = {RGBToColor(0, 0, 255)};
+    QTest::mouseClick(Window().bBkg, Qt::LeftButton);
+    EXPECT_EQ(ThumbnailPixel(0), qRgb(0, 0, 255));
+    EXPECT_EQ(ThumbnailPixel(2), qRgb(255, 0, 0));
+}
+
+namespace {
+
+// A PNG whose header claims the given size, followed by no pixels.
+QByteArray PngClaiming(quint32 width, quint32 height) {
+    auto crc32 = [](const QByteArray& bytes) {
+        quint32 crc = 0xFFFFFFFFu;
+        for (const char byte : bytes) {
+            crc ^= static_cast<quint8>(byte);
+            for (int bit = 0; bit < 8; ++bit) {
+                crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+            }
+        }
+        return ~crc;
+    };
+    auto bigEndian = [](quint32 value) {
+        QByteArray bytes(4, '\0');
+        for (int i = 0; i < 4; ++i) {
+            bytes[i] = static_cast<char>(value >> (24 - 8 * i));
+        }
+        return bytes;
+    };
+    const QByteArray header =
+        "IHDR" + bigEndian(width) + bigEndian(height) + QByteArray::fromHex("0802000000");
+    return QByteArray::fromHex("89504E470D0A1A0A") + bigEndian(13) + header +
+           bigEndian(crc32(header));
+}
+
+}  // namespace
+
+TEST_F(Editing, ImagesTheClipboardCannotDeliverAreRefusedAndChangeNothing) {
+    PasteInto(4, Qt::red);
+    for (const QByteArray& offered :
+         {QByteArray("not a png at all"), PngClaiming(100000, 100000), PngClaiming(64, 64)}) {
+        auto* data = new QMimeData;
+        data->setData(QStringLiteral("image/png"), offered);
+        QGuiApplication::clipboard()->setMimeData(data);
+        dialogs.messages.clear();
+        Select(4);
+        PressKey(Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.messages[0].icon, Dialogs::Icon::Error);
+        EXPECT_EQ(ClipPixel(4), qRgb(255, 0, 0));
+        EXPECT_EQ(Probe().uFlag(), 4);
+        EXPECT_TRUE(Probe().ubmp().Empty());
+    }
+    EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("cannot be read")));
+}
