@@ -145,6 +145,14 @@ class TfKestova : public QMainWindow {
     void EmptyFill(int index);
     void ClearClip(int index);
 
+    // Consolidate and trim.
+    void MarkOccupiedClips();
+    void CompactClips();
+    void MoveClip(int from, int to);
+    void TrimEmptyClips();
+    void RemoveClipsFrom(int first);
+    void KeepSlotsInGrid();
+
     Services services_;
     TKAbout* KAbout = nullptr;
     TKHelpMe* KHelpMe = nullptr;
