@@ -155,6 +155,14 @@ class TfKestova : public QMainWindow {
     // Gives Clip `index` an image; its thumbnail shows the same picture.
     void LoadClip(int index, const TBitmap& image);
 
+    // Consolidate and trim.
+    void MarkOccupiedClips();
+    void CompactClips();
+    void MoveClip(int from, int to);
+    void TrimEmptyClips();
+    void RemoveClipsFrom(int first);
+    void KeepSlotsInGrid();
+
     Services services_;
     TKAbout* KAbout = nullptr;
     TKHelpMe* KHelpMe = nullptr;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "forms/main/Kestova.h"
+#include "platform/Image.h"
 
 // Read and write access to the main window's Clip store, for tests.
 class KestovaProbe {
@@ -24,6 +25,13 @@ class KestovaProbe {
     size_t bmpsSize() const { return w.bmps.size(); }
     size_t IMsSize() const { return w.IMs.size(); }
     size_t PBsSize() const { return w.PBs.size(); }
+
+    // Fills Clip i as the filling commands do: the image, a thumbnail showing it, the flag.
+    void Occupy(int i, const TBitmap& image, int dirty) {
+        w.bmps.at(i)->Assign(image);
+        w.IMs.at(i)->SetPicture(image);
+        w.isDirtyFlag.at(i) = dirty;
+    }
 
   private:
     TfKestova& w;
