@@ -48,8 +48,7 @@ void TfKestova::CompactClips() {
 void TfKestova::MoveClip(int from, int to) {
     // The thumbnail takes the image itself: the old one may have been flooded by a change of
     // the empty-Clip colour.
-    IMs[to]->SetPicture(*bmps[from]);
-    bmps[to]->Assign(*bmps[from]);
+    LoadClip(to, *bmps[from]);
     isOccupiedFlag[to] = 1;
     isDirtyFlag[to] = isDirtyFlag[from];
     ClearClip(from);
