@@ -26,11 +26,15 @@ void MainWindowFixture::TearDown() {
 
 void MainWindowFixture::CreateWindow() {
     window = std::make_unique<TfKestova>(Services{dialogs, screen});
+    viewer = std::make_unique<TKViewer>(Services{dialogs, screen});
+    window->AttachWindows(nullptr, nullptr, viewer.get());
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
 }
 
+// In the program's order: the main window goes last.
 void MainWindowFixture::DestroyWindow() {
+    viewer.reset();
     window.reset();
 }
 

@@ -6,13 +6,14 @@
 #include <memory>
 
 #include "forms/main/Kestova.h"
+#include "forms/viewer/KVViewer.h"
 #include "platform/Screen.h"
 #include "support/KestovaProbe.h"
 #include "support/ScriptedDialogs.h"
 
 // The world of a main-window test: a fresh temporary HOME, scripted dialogs, the screen of the
 // examples (work area 1920 x 1040 on 1920 x 1080, caption 23, border 1) and the real window,
-// shown offscreen.
+// shown offscreen, with its viewer attached (hidden until a request shows it).
 class MainWindowFixture : public ::testing::Test {
   protected:
     void SetUp() override;
@@ -35,6 +36,7 @@ class MainWindowFixture : public ::testing::Test {
     ScriptedDialogs dialogs;
     FixedScreen screen;
     std::unique_ptr<TfKestova> window;
+    std::unique_ptr<TKViewer> viewer;
 
   private:
     QTemporaryDir home;

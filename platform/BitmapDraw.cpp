@@ -1,0 +1,64 @@
+#include "platform/BitmapDraw.h"
+
+#include <QPainter>
+
+#include "platform/Error.h"
+
+namespace {
+
+// Pixels are held uncompressed: 256 megapixels is already 1 GiB at 32 bits.
+constexpr qint64 kMaxPixels = qint64(1) << 28;
+
+void CheckPictureSize(qint64 width, qint64 height) {
+    if (width <= 0 || height <= 0) {
+        throw EPlatformError(
+            QStringLiteral("Cannot create a picture of %1 x %2 pixels").arg(width).arg(height));
+    }
+    if (width > kMaxPixels || height > kMaxPixels || width * height > kMaxPixels) {
+        throw EPlatformError(
+            QStringLiteral("Picture too large to create (%1 x %2 pixels)").arg(width).arg(height));
+    }
+}
+
+// QImage reports a failed allocation with a null image rather than an exception.
+QImage Allocated(QImage image, qint64 width, qint64 height) {
+    if (image.isNull()) {
+        throw EPlatformError(QStringLiteral("Not enough memory for a picture of %1 x %2 pixels")
+                                 .arg(width)
+                                 .arg(height));
+    }
+    return image;
+}
+
+}  // namespace
+
+TBitmap StretchedBitmap(const TBitmap& source, int width, int height) {
+    CheckPictureSize(width, height);
+    const QImage scaled = Allocated(
+        source.Image().scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
+        width, height);
+    TBitmap result;
+    result.SetImage(Allocated(scaled.convertToFormat(QImage::Format_RGB888), width, height),
+                    TPixelFormat::pf24bit);
+    return result;
+}
+
+TBitmap TiledBitmap(const TBitmap& tile, int cols, int rows) {
+    const qint64 width = qint64(tile.Width()) * cols;
+    const qint64 height = qint64(tile.Height()) * rows;
+    CheckPictureSize(width, height);
+    QImage image =
+        Allocated(QImage(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32),
+                  width, height);
+    {
+        QPainter painter(&image);
+        for (int y = 0; y < rows; ++y) {
+            for (int x = 0; x < cols; ++x) {
+                painter.drawImage(x * tile.Width(), y * tile.Height(), tile.Image());
+            }
+        }
+    }
+    TBitmap result;
+    result.SetImage(std::move(image), TPixelFormat::pf32bit);
+    return result;
+}
