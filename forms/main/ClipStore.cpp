@@ -22,6 +22,7 @@ void TfKestova::FormCreate() {
     uFlag = 1;
     pbFlag = 1;
     pbRect = {2, 2, psz - 1, psz - 1};
+    ReadOptions();
 }
 
 void TfKestova::DrawClips(int& ad) {
@@ -138,4 +139,5 @@ void TfKestova::FormDestroy() {
     IMs.clear();
     ClipCt = 0;
     ubmp.reset();
+    WriteOptions();
 }

@@ -131,6 +131,9 @@ class TfKestova : public QMainWindow {
 
     void FormCreate();
     void FormDestroy();
+    // The settings file: read as the last step of creation, written as the last of destruction.
+    void ReadOptions();
+    void WriteOptions();
 
     // Selection.
     bool NavigateClips(QKeyEvent* event);

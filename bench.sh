@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the benchmarks in Release in build-bench/ and runs them.
+# Arguments go to the benchmark program: [FILTER] [ROUNDS].
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/setup.sh bench build-bench Release -DVISTREL_BENCH=ON -DBUILD_TESTING=OFF
+build-bench/bench/vistrel_bench "$@"

@@ -1,0 +1,62 @@
+#include "Harness.h"
+
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+std::vector<TBenchmarkGroup>& Groups() {
+    static std::vector<TBenchmarkGroup> groups;
+    return groups;
+}
+
+double Milliseconds(const std::function<void()>& step) {
+    QElapsedTimer timer;
+    timer.start();
+    step();
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// The two sides alternate, so a machine that slows down during the run slows both alike.
+bool Run(const TBenchmark& benchmark, int rounds) {
+    std::vector<double> ours;
+    std::vector<double> reference;
+    for (int round = 0; round < rounds; ++round) {
+        ours.push_back(Milliseconds(benchmark.ours));
+        reference.push_back(Milliseconds(benchmark.reference));
+    }
+    const double ratio = Median(ours) / Median(reference);
+    const bool within = ratio <= benchmark.targetRatio;
+    std::printf("%-28s ours %9.1f ms  reference %9.1f ms  ratio %5.2f  target %4.2f  %s\n",
+                qPrintable(benchmark.name), Median(ours), Median(reference), ratio,
+                benchmark.targetRatio, within ? "ok" : "ABOVE TARGET");
+    std::fflush(stdout);
+    return within;
+}
+
+}  // namespace
+
+bool RegisterBenchmarkGroup(TBenchmarkGroup group) {
+    Groups().push_back(std::move(group));
+    return true;
+}
+
+int RunBenchmarks(const QString& filter, int rounds) {
+    int above = 0;
+    for (const TBenchmarkGroup& group : Groups()) {
+        if (!filter.isEmpty() && !group.name.contains(filter)) {
+            continue;
+        }
+        for (const TBenchmark& benchmark : group.make()) {
+            above += Run(benchmark, rounds) ? 0 : 1;
+        }
+    }
+    return above;
+}

@@ -1,0 +1,55 @@
+#include "Inputs.h"
+
+#include <QFile>
+#include <QProcess>
+#include <cstdio>
+#include <cstdlib>
+
+QImage SyntheticPhoto(int width, int height, QImage::Format format) {
+    QImage image(width, height, QImage::Format_RGB32);
+    std::uint32_t noise = 2463534242u;
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            noise ^= noise << 13;
+            noise ^= noise >> 17;
+            noise ^= noise << 5;
+            const int n = static_cast<int>(noise & 15);
+            row[x] = qRgb((x * 255 / width + n) & 0xFF, (y * 255 / height + n) & 0xFF,
+                          ((x + y) / 16 + n) & 0xFF);
+        }
+    }
+    return image.convertToFormat(format);
+}
+
+QByteArray PpmBytes(const QImage& image) {
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    QByteArray out = QByteArray("P6\n") + QByteArray::number(rgb.width()) + ' ' +
+                     QByteArray::number(rgb.height()) + "\n255\n";
+    out.reserve(out.size() + qsizetype(rgb.width()) * rgb.height() * 3);
+    for (int y = 0; y < rgb.height(); ++y) {
+        out.append(reinterpret_cast<const char*>(rgb.constScanLine(y)), rgb.width() * 3);
+    }
+    return out;
+}
+
+void RunProgram(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        std::fprintf(stderr, "%s failed: %s\n", qPrintable(program),
+                     process.readAllStandardError().constData());
+        std::exit(2);
+    }
+}
+
+void CopyFile(const QString& from, const QString& to) {
+    QFile in(from);
+    QFile out(to);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) {
+        std::fprintf(stderr, "cannot copy %s\n", qPrintable(from));
+        std::exit(2);
+    }
+    out.write(in.readAll());
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+// A photograph-like picture built at run time: smooth gradients with fine noise, so that JPEG
+// has realistic work to do.
+QImage SyntheticPhoto(int width, int height, QImage::Format format);
+
+// The P6 file of an image's pixels, as cjpeg reads it.
+QByteArray PpmBytes(const QImage& image);
+
+// Runs an outside program to its end, failing loudly when it does not succeed.
+void RunProgram(const QString& program, const QStringList& arguments);
+
+// A plain user-space copy of one file to another: read it all, write it all.
+void CopyFile(const QString& from, const QString& to);

@@ -1,0 +1,23 @@
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "platform/BmpReader.h"
+#include "platform/BmpWriter.h"
+#include "platform/Error.h"
+
+// A bitmap the reader accepts must survive the writer and a second read unchanged.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const QByteArray file(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    TBitmap bitmap;
+    try {
+        bitmap = ReadBmp(file, kFuzzMaxPixels);
+    } catch (const EPlatformError&) {
+        return 0;
+    }
+    const TBitmap again = ReadBmp(WriteBmp(bitmap), kFuzzMaxPixels);
+    if (again.Image() != bitmap.Image() || again.PixelFormat() != bitmap.PixelFormat()) {
+        std::abort();
+    }
+    return 0;
+}

@@ -1,0 +1,26 @@
+#include "platform/ImageLimits.h"
+
+#include "platform/Error.h"
+
+void CheckImageSize(qint64 width, qint64 height, qint64 maxPixels) {
+    if (width <= 0 || height <= 0) {
+        throw EPlatformError(
+            QStringLiteral("Image has no pixels (%1 x %2)").arg(width).arg(height));
+    }
+    if (width > maxPixels || height > maxPixels || width * height > maxPixels) {
+        throw EPlatformError(
+            QStringLiteral("Image is too large to open (%1 x %2 pixels)").arg(width).arg(height));
+    }
+}
+
+QImage AllocateImage(qint64 width, qint64 height, QImage::Format format, qint64 maxPixels) {
+    CheckImageSize(width, height, maxPixels);
+    QImage image(static_cast<int>(width), static_cast<int>(height), format);
+    // QImage reports a failed allocation with a null image rather than an exception.
+    if (image.isNull()) {
+        throw EPlatformError(QStringLiteral("Not enough memory to open the image (%1 x %2 pixels)")
+                                 .arg(width)
+                                 .arg(height));
+    }
+    return image;
+}
