@@ -3,22 +3,9 @@
 #include <QPainter>
 
 #include "platform/Error.h"
+#include "platform/ImageLimits.h"
 
 namespace {
-
-// Pixels are held uncompressed: 256 megapixels is already 1 GiB at 32 bits.
-constexpr qint64 kMaxPixels = qint64(1) << 28;
-
-void CheckPictureSize(qint64 width, qint64 height) {
-    if (width <= 0 || height <= 0) {
-        throw EPlatformError(
-            QStringLiteral("Cannot create a picture of %1 x %2 pixels").arg(width).arg(height));
-    }
-    if (width > kMaxPixels || height > kMaxPixels || width * height > kMaxPixels) {
-        throw EPlatformError(
-            QStringLiteral("Picture too large to create (%1 x %2 pixels)").arg(width).arg(height));
-    }
-}
 
 // QImage reports a failed allocation with a null image rather than an exception.
 QImage Allocated(QImage image, qint64 width, qint64 height) {
@@ -33,7 +20,7 @@ QImage Allocated(QImage image, qint64 width, qint64 height) {
 }  // namespace
 
 TBitmap StretchedBitmap(const TBitmap& source, int width, int height) {
-    CheckPictureSize(width, height);
+    CheckImageSize(width, height);
     // Qt's area-averaging scaler works on 32-bit pixels; converting a 24-bit picture up front
     // is twice as fast as leaving the conversion to the scaler.
     const QImage& image = source.Image();
@@ -50,12 +37,8 @@ TBitmap StretchedBitmap(const TBitmap& source, int width, int height) {
 }
 
 TBitmap TiledBitmap(const TBitmap& tile, int cols, int rows) {
-    const qint64 width = qint64(tile.Width()) * cols;
-    const qint64 height = qint64(tile.Height()) * rows;
-    CheckPictureSize(width, height);
-    QImage image =
-        Allocated(QImage(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32),
-                  width, height);
+    QImage image = AllocateImage(qint64(tile.Width()) * cols, qint64(tile.Height()) * rows,
+                                 QImage::Format_RGB32);
     {
         QPainter painter(&image);
         for (int y = 0; y < rows; ++y) {

@@ -221,7 +221,7 @@ TEST_F(Viewer, TiledViewTooLargeToHoldIsRefusedAndTheNormalViewStays) {
     screen.screenSize = QSize(200000, 100000);
     RightPress();
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].text, "Picture too large to create (200000 x 99900 pixels).");
+    EXPECT_EQ(dialogs.messages[0].text, "Image is too large to open (200000 x 99900 pixels).");
     EXPECT_EQ(dialogs.messages[0].icon, Dialogs::Icon::Error);
     EXPECT_FALSE(viewer->tiled);
     EXPECT_EQ(viewer->size(), QSize(500, 300));
