@@ -164,3 +164,28 @@ TEST_F(Selection, CtrlWithAPressShowsTheDragMessageAfterSelecting) {
     EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("Vistrel"));
     EXPECT_EQ(dialogs.messages[0].buttons, Dialogs::Buttons::OK);
 }
+
+TEST_F(Selection, LeftPressOpensTheViewerWithItsOptionAndARightPressNever) {
+    Window().cbRollOver->setChecked(false);
+    TBitmap picture;
+    picture.SetBlank(60, 40);
+    Probe().Occupy(4, picture, 1);
+    QTest::mousePress(Probe().IM(4), Qt::RightButton);
+    EXPECT_EQ(Probe().pbFlag(), 4);
+    EXPECT_FALSE(viewer->isVisible());
+    Window().IMPop->hide();
+
+    Window().cbShowFull->setChecked(false);
+    QTest::mouseClick(Probe().IM(4), Qt::LeftButton);
+    EXPECT_FALSE(viewer->isVisible());
+
+    Window().cbShowFull->setChecked(true);
+    QTest::mouseClick(Probe().IM(5), Qt::LeftButton);  // empty: selected, nothing opens
+    EXPECT_EQ(Probe().pbFlag(), 5);
+    EXPECT_FALSE(viewer->isVisible());
+
+    // With Ctrl the message comes first; the viewer opens after it is closed.
+    QTest::mousePress(Probe().IM(4), Qt::LeftButton, Qt::ControlModifier);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(viewer->isVisible());
+}

@@ -25,17 +25,18 @@ void MainWindowFixture::TearDown() {
 }
 
 void MainWindowFixture::CreateWindow() {
-    window = std::make_unique<TfKestova>(Services{dialogs, screen, clipboard});
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    program = std::make_unique<ProgramWindows>(Services{dialogs, screen, clipboard});
+    viewer = program->KViewer.get();
+    Window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window()));
 }
 
 void MainWindowFixture::DestroyWindow() {
-    window.reset();
+    viewer = nullptr;
+    program.reset();
 }
 
 void MainWindowFixture::PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
     QWidget* focus = QApplication::focusWidget();
-    QTest::keyClick(focus && focus->window() == window.get() ? focus : window.get(), key,
-                    modifiers);
+    QTest::keyClick(focus && focus->window() == &Window() ? focus : &Window(), key, modifiers);
 }

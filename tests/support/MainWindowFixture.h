@@ -5,7 +5,9 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "forms/Program.h"
 #include "forms/main/Kestova.h"
+#include "forms/viewer/KVViewer.h"
 #include "platform/Clipboard.h"
 #include "platform/Screen.h"
 #include "support/KestovaProbe.h"
@@ -13,7 +15,7 @@
 
 // The world of a main-window test: a fresh temporary HOME, scripted dialogs, the screen of the
 // examples (work area 1920 x 1040 on 1920 x 1080, caption 23, border 1) and the real window,
-// shown offscreen.
+// shown offscreen, with its viewer attached (hidden until a request shows it).
 class MainWindowFixture : public ::testing::Test {
   protected:
     void SetUp() override;
@@ -24,8 +26,8 @@ class MainWindowFixture : public ::testing::Test {
     // Destroys the window as the end of the program does.
     void DestroyWindow();
 
-    TfKestova& Window() { return *window; }
-    KestovaProbe Probe() { return KestovaProbe(*window); }
+    TfKestova& Window() { return *program->fKestova; }
+    KestovaProbe Probe() { return KestovaProbe(Window()); }
     QString HomePath() const { return home.path(); }
 
     virtual bool CreatesWindowInSetUp() const { return true; }
@@ -37,7 +39,9 @@ class MainWindowFixture : public ::testing::Test {
     FixedScreen screen;
     // The in-process clipboard of the offscreen platform, shared with the test.
     QtClipboard clipboard;
-    std::unique_ptr<TfKestova> window;
+    // The program's four windows, created as at start-up.
+    std::unique_ptr<ProgramWindows> program;
+    TKViewer* viewer = nullptr;
 
   private:
     QTemporaryDir home;
