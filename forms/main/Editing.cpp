@@ -34,10 +34,9 @@ void TfKestova::FormKeyDown(int& Key, Qt::KeyboardModifiers /*Shift*/) {
 
 void TfKestova::Undo1Click() {
     pbFlag = uFlag;
-    bmps[pbFlag]->Assign(*ubmp);
     RefreshFrames();
     if (!ubmp->Empty()) {
-        IMs[pbFlag]->SetPicture(*ubmp);
+        LoadClip(pbFlag, *ubmp);
         isDirtyFlag[pbFlag] = uDirtyFlag;
     } else {
         ClearClip(pbFlag);
