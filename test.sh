@@ -1,6 +1,17 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test; exits non-zero on any failure.
+#   ./test.sh             the plain build in build/
+#   ./test.sh --sanitize  AddressSanitizer, UndefinedBehaviorSanitizer and leak detection, in
+#                         build-sanitize/
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/setup.sh test build Debug
-ctest --test-dir build --output-on-failure -j2
+if [ "${1:-}" = "--sanitize" ]; then
+  scripts/setup.sh test build-sanitize Debug -DVISTREL_SANITIZE=ON
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
+  export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  ctest --test-dir build-sanitize --output-on-failure -j2
+else
+  scripts/setup.sh test build Debug
+  ctest --test-dir build --output-on-failure -j2
+fi
