@@ -1,4 +1,223 @@
 // Taking in files dropped on the window.
-#include "forms/main/Kestova.h"
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QScopeGuard>
+#include <QUrl>
+#include <optional>
 
-void TfKestova::AcceptFiles(const QStringList& /*paths*/, QPoint /*dropPoint*/) {}
+#include "forms/main/ClipScans.h"
+#include "forms/main/Kestova.h"
+#include "forms/main/ScrollBox.h"
+#include "platform/Application.h"
+#include "platform/Image.h"
+#include "platform/PictureFiles.h"
+
+namespace {
+
+enum class TDroppedKind { Jpeg, Bmp, NotTaken };
+
+// Only the extension counts, in any letter case: ".jpeg" or a name without one is not taken.
+TDroppedKind KindOf(const QString& path) {
+    const QString name = QFileInfo(path).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString extension = dot < 0 ? QString() : name.mid(dot);
+    if (extension.compare(QLatin1String(".JPG"), Qt::CaseInsensitive) == 0) {
+        return TDroppedKind::Jpeg;
+    }
+    if (extension.compare(QLatin1String(".BMP"), Qt::CaseInsensitive) == 0) {
+        return TDroppedKind::Bmp;
+    }
+    return TDroppedKind::NotTaken;
+}
+
+// The picture of one dropped file, or nothing for a file whose extension is not taken. Decoding
+// touches no Clip, so a file that fails leaves every Clip as it was.
+std::optional<TBitmap> DecodeDroppedFile(const QString& path) {
+    switch (KindOf(path)) {
+        case TDroppedKind::Jpeg:
+            return ReadJpegFile(path);
+        case TDroppedKind::Bmp:
+            return ReadBmpFile(path);
+        case TDroppedKind::NotTaken:
+            break;
+    }
+    return std::nullopt;
+}
+
+// Other URLs (and the comment lines of a uri-list) are no files this program can read.
+QStringList LocalFiles(const QMimeData* data) {
+    QStringList paths;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile()) {
+            paths << url.toLocalFile();
+        }
+    }
+    return paths;
+}
+
+// The files are only read: a drag that would move them away from their source is refused.
+bool TakeAsCopy(QDropEvent* event) {
+    for (const Qt::DropAction action : {Qt::CopyAction, Qt::LinkAction}) {
+        if (event->possibleActions() & action) {
+            event->setDropAction(action);
+            event->accept();
+            return true;
+        }
+    }
+    event->ignore();
+    return false;
+}
+
+// A drag is welcome while no other drop is being taken in and it brings at least one file.
+void AnswerDrag(QDragMoveEvent* event, bool busy) {
+    if (busy || LocalFiles(event->mimeData()).isEmpty()) {
+        event->ignore();
+        return;
+    }
+    TakeAsCopy(event);
+}
+
+std::vector<int> OccupancyOf(const std::vector<std::unique_ptr<TBitmap>>& bitmaps) {
+    std::vector<int> occupied;
+    occupied.reserve(bitmaps.size());
+    for (const auto& bitmap : bitmaps) {
+        occupied.push_back(bitmap->Empty() ? 0 : 1);
+    }
+    return occupied;
+}
+
+}  // namespace
+
+void TfKestova::dragEnterEvent(QDragEnterEvent* event) {
+    AnswerDrag(event, takingDrop_);
+}
+
+void TfKestova::dragMoveEvent(QDragMoveEvent* event) {
+    AnswerDrag(event, takingDrop_);
+}
+
+void TfKestova::dropEvent(QDropEvent* event) {
+    const QStringList paths = LocalFiles(event->mimeData());
+    if (takingDrop_ || paths.isEmpty() || !TakeAsCopy(event)) {
+        return;
+    }
+    takingDrop_ = true;
+    const QPoint dropPoint = centralWidget()->mapFrom(this, event->position().toPoint());
+    // The files are taken in once the drag has ended, as the shell's drop message is, so the
+    // program the files came from is not held while a message box waits for the user. By then
+    // the pointer may have rolled the selection onto the Clip under it: the drop keeps the one
+    // the user saw when letting go.
+    const int selected = pbFlag;
+    QMetaObject::invokeMethod(
+        this, [this, paths, dropPoint, selected] { AcceptFiles(paths, dropPoint, selected); },
+        Qt::QueuedConnection);
+}
+
+void TfKestova::AcceptFiles(const QStringList& paths, QPoint dropPoint, int selected) {
+    // However the drop ends, a file that cannot be read included, the next one is welcome.
+    const auto dropEnd = qScopeGuard([this] { takingDrop_ = false; });
+    const std::vector<int> occupied = OccupancyOf(bmps);
+    raise();
+    activateWindow();
+    if (paths.size() > 1) {
+        AcceptSeveralFiles(paths, occupied);
+    } else if (paths.size() == 1) {
+        AcceptOneFile(paths.constFirst(), dropPoint, selected, occupied);
+    }
+}
+
+void TfKestova::AcceptSeveralFiles(const QStringList& paths, const std::vector<int>& occupied) {
+    QString text = QStringLiteral("Clip ");
+    int occupiedCount = 0;
+    for (int i = 0; i < ClipCt; ++i) {
+        if (occupied[i] > 0) {
+            ++occupiedCount;
+            text += QStringLiteral(" %1").arg(i);
+        }
+    }
+    text += QStringLiteral(" in use and will not be overwritten");
+    if (occupiedCount == ClipCt) {
+        services_.dialogs.ShowMessageBox({QStringLiteral("No empty Clips"), QStringLiteral("Sorry"),
+                                          Dialogs::Buttons::OK, Dialogs::Icon::None});
+        return;
+    }
+    if (occupiedCount > 0) {
+        services_.dialogs.ShowMessageBox(
+            {text, QStringLiteral("Multiple Paste"), Dialogs::Buttons::OK, Dialogs::Icon::None});
+    }
+    qsizetype d = 0;
+    for (int j = 0; j < ClipCt && d < paths.size(); ++j) {
+        if (occupied[j] > 0) {
+            continue;
+        }
+        // A file that is not taken leaves its Clip to the next file.
+        std::optional<TBitmap> picture;
+        while (!picture && d < paths.size()) {
+            picture = DecodeDroppedFile(paths[d++]);
+        }
+        if (picture) {
+            FillClip(j, *picture);
+            isDirtyFlag[j] = 1;
+        }
+    }
+}
+
+void TfKestova::AcceptOneFile(const QString& path, QPoint dropPoint, int selected,
+                              const std::vector<int>& occupied) {
+    if (!DroppedOnClip(selected, dropPoint)) {
+        const int k = FirstEmpty(occupied);
+        if (k < 0) {
+            TApplication::Instance()->ShowMessage(QStringLiteral("No Available Clips"));
+            return;
+        }
+        TApplication::Instance()->ShowMessage(QStringLiteral("Empty Clip at %1").arg(k));
+        if (const std::optional<TBitmap> picture = DecodeDroppedFile(path)) {
+            RememberForUndo(k);
+            FillClip(k, *picture);
+        }
+        return;
+    }
+    const int s = selected;
+    if (occupied[s] > 0) {
+        const Dialogs::Answer answer = services_.dialogs.ShowMessageBox(
+            {QStringLiteral("Replace Image?"), QStringLiteral("Clip%1 is not Empty").arg(s),
+             Dialogs::Buttons::OKCancel, Dialogs::Icon::None});
+        if (answer == Dialogs::Answer::Cancel) {
+            return;
+        }
+    }
+    if (const std::optional<TBitmap> picture = DecodeDroppedFile(path)) {
+        RememberForUndo(s);
+        FillClip(s, *picture);
+        isDirtyFlag[s] = 1;
+        ClipMouseEnter(IMs[s]);
+    }
+}
+
+bool TfKestova::DroppedOnClip(int index, QPoint dropPoint) const {
+    if (index < 0 || index >= ClipCt) {
+        return false;
+    }
+    // A thumbnail scrolled out of sight lies under the control panel, not under the drop.
+    QWidget* visibleGrid = sbMain->viewport();
+    if (!visibleGrid->rect().contains(visibleGrid->mapFrom(centralWidget(), dropPoint))) {
+        return false;
+    }
+    const QPoint thumbnail = IMs[index]->mapTo(visibleGrid, QPoint(0, 0));
+    const int left = thumbnail.x();
+    const int top = thumbnail.y() + pCtls->height();
+    // Strictly inside: the outermost ring of the thumbnail's pixels does not count.
+    return left < dropPoint.x() && dropPoint.x() < left + isz - 1 && top < dropPoint.y() &&
+           dropPoint.y() < top + isz - 1;
+}
+
+void TfKestova::FillClip(int index, const TBitmap& picture) {
+    // A file of no bytes empties the Clip; its thumbnail shows the empty-Clip colour then.
+    if (picture.Empty()) {
+        ClearClip(index);
+    } else {
+        LoadClip(index, picture);
+    }
+}

@@ -18,6 +18,9 @@
 #include "platform/Canvas.h"
 #include "platform/Dialogs.h"
 
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QKeyEvent;
 class QWheelEvent;
 class QWidget;
@@ -45,7 +48,9 @@ class TfKestova : public QMainWindow {
     // The secondary windows the commands show; they live as long as this window.
     void AttachWindows(TKAbout* about, TKHelpMe* help, TKViewer* viewer);
 
-    void AcceptFiles(const QStringList& paths, QPoint dropPoint);
+    // Takes in dropped files. The point is in the client area below the menu bar; the selected
+    // Clip is the one selected when the files were released.
+    void AcceptFiles(const QStringList& paths, QPoint dropPoint, int selected);
     void DrawClips(int& ad);
 
     // Control panel.
@@ -122,6 +127,10 @@ class TfKestova : public QMainWindow {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Dropped files.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     // Construction of the window's controls and menus.
@@ -163,6 +172,13 @@ class TfKestova : public QMainWindow {
     void RemoveClipsFrom(int first);
     void KeepSlotsInGrid();
 
+    // Dropped files.
+    void AcceptSeveralFiles(const QStringList& paths, const std::vector<int>& occupied);
+    void AcceptOneFile(const QString& path, QPoint dropPoint, int selected,
+                       const std::vector<int>& occupied);
+    bool DroppedOnClip(int index, QPoint dropPoint) const;
+    void FillClip(int index, const TBitmap& picture);
+
     Services services_;
     TKAbout* KAbout = nullptr;
     TKHelpMe* KHelpMe = nullptr;
@@ -191,4 +207,6 @@ class TfKestova : public QMainWindow {
     QString INIDir;
     // Wheel movement short of a whole notch, kept for the next turn (touchpads send fractions).
     int wheelRemainder_ = 0;
+    // Dropped files: one drop is taken in at a time, and another drag is refused meanwhile.
+    bool takingDrop_ = false;
 };

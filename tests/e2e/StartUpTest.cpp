@@ -2,6 +2,7 @@
 
 #include <QTemporaryDir>
 
+#include "ScreenScan.h"
 #include "XvfbSession.h"
 
 namespace {
@@ -15,20 +16,6 @@ bool IsBlackSquare(const QImage& shot, QPoint topLeft, int edge) {
         }
     }
     return true;
-}
-
-// The first pixel of a black run at least `length` long, scanning rows from the top.
-QPoint FirstBlackRun(const QImage& shot, int length) {
-    for (int y = 0; y < shot.height(); ++y) {
-        int run = 0;
-        for (int x = 0; x < shot.width(); ++x) {
-            run = shot.pixel(x, y) == qRgb(0, 0, 0) ? run + 1 : 0;
-            if (run == length) {
-                return {x - length + 1, y};
-            }
-        }
-    }
-    return {-1, -1};
 }
 
 }  // namespace

@@ -42,11 +42,16 @@ XvfbSession::~XvfbSession() {
     }
 }
 
-QString XvfbSession::StartProgram(const QString& home) {
-    program_ = std::make_unique<QProcess>();
+QProcessEnvironment XvfbSession::DisplayEnvironment() const {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), display_);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    return environment;
+}
+
+QString XvfbSession::StartProgram(const QString& home) {
+    program_ = std::make_unique<QProcess>();
+    QProcessEnvironment environment = DisplayEnvironment();
     environment.insert(QStringLiteral("HOME"), home);
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
     program_->setProcessEnvironment(environment);
@@ -55,15 +60,33 @@ QString XvfbSession::StartProgram(const QString& home) {
     if (!program_->waitForStarted(kStartTimeoutMs)) {
         return {};
     }
-    const QDeadlineTimer deadline(kStartTimeoutMs);
+    const QString window = WaitForWindow(QStringLiteral("^Vistrel$"), kStartTimeoutMs);
+    if (!window.isEmpty()) {
+        // Give the window its first paint.
+        QThread::msleep(500);
+    }
+    return window;
+}
+
+std::unique_ptr<QProcess> XvfbSession::Start(const QString& program, const QStringList& arguments) {
+    auto process = std::make_unique<QProcess>();
+    process->setProcessEnvironment(DisplayEnvironment());
+    process->start(program, arguments);
+    process->waitForStarted(kStartTimeoutMs);
+    return process;
+}
+
+QString XvfbSession::WaitForWindow(const QString& namePattern, int timeoutMs,
+                                   const QString& besides) {
+    const QDeadlineTimer deadline(timeoutMs);
     while (!deadline.hasExpired()) {
         const QByteArray ids = Run(QStringLiteral("xdotool"),
                                    {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                    QStringLiteral("--name"), QStringLiteral("^Vistrel$")});
-        if (!ids.trimmed().isEmpty()) {
-            // Give the window its first paint.
-            QThread::msleep(500);
-            return QString::fromLatin1(ids.trimmed().split('\n').constFirst());
+                                    QStringLiteral("--name"), namePattern});
+        for (const QByteArray& id : ids.trimmed().split('\n')) {
+            if (!id.isEmpty() && QString::fromLatin1(id) != besides) {
+                return QString::fromLatin1(id);
+            }
         }
         QThread::msleep(100);
     }
@@ -72,9 +95,7 @@ QString XvfbSession::StartProgram(const QString& home) {
 
 QByteArray XvfbSession::Run(const QString& program, const QStringList& arguments, int timeoutMs) {
     QProcess tool;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), display_);
-    tool.setProcessEnvironment(environment);
+    tool.setProcessEnvironment(DisplayEnvironment());
     tool.start(program, arguments);
     if (!tool.waitForFinished(timeoutMs)) {
         tool.kill();

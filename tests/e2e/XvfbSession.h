@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -18,6 +19,11 @@ class XvfbSession {
 
     // Starts build/vistrel with HOME in `home`; returns its main window id, or "" on time-out.
     QString StartProgram(const QString& home);
+    // Starts a program on this display that runs until it ends by itself or is killed.
+    std::unique_ptr<QProcess> Start(const QString& program, const QStringList& arguments);
+    // The id of a visible window whose name matches the pattern, other than `besides`, or "" on
+    // time-out.
+    QString WaitForWindow(const QString& namePattern, int timeoutMs, const QString& besides = {});
     // Runs a tool on this display; returns its standard output.
     QByteArray Run(const QString& program, const QStringList& arguments, int timeoutMs = 10000);
     QImage Screenshot();
@@ -25,6 +31,8 @@ class XvfbSession {
     QPoint WindowPosition(const QString& windowId);
 
   private:
+    QProcessEnvironment DisplayEnvironment() const;
+
     QProcess xvfb_;
     std::unique_ptr<QProcess> program_;
     QString display_;

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+#include "platform/Bitmap.h"
+
+// The picture of a JPEG or BMP file, read whole before anything is decoded. A file that cannot
+// be opened, read or decoded throws the platform's error naming the file and the reason.
+TBitmap ReadJpegFile(const QString& path);
+// A file of no bytes gives an empty bitmap.
+TBitmap ReadBmpFile(const QString& path);

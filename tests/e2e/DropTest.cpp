@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "ScreenScan.h"
+#include "XvfbSession.h"
+#include "platform/BmpWriter.h"
+#include "platform/FileIO.h"
+#include "platform/JpegCodec.h"
+
+namespace {
+
+constexpr int kClipPitch = 184;
+constexpr int kThumbnailEdge = 139;
+// The drag source's window, clear of the main window on the 1280 x 1024 screen.
+const QPoint kSourceAt(1150, 900);
+
+TBitmap Solid(QColor color) {
+    QImage image(200, 150, QImage::Format_RGB32);
+    image.fill(color);
+    TBitmap bitmap;
+    bitmap.SetImage(image, TPixelFormat::pf32bit);
+    return bitmap;
+}
+
+bool Near(QRgb pixel, QColor expected) {
+    return std::abs(qRed(pixel) - expected.red()) < 40 &&
+           std::abs(qGreen(pixel) - expected.green()) < 40 &&
+           std::abs(qBlue(pixel) - expected.blue()) < 40;
+}
+
+class DropsFromAnotherProgram : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(session.Started()) << "Xvfb did not start";
+        mainWindow = session.StartProgram(home.path());
+        ASSERT_FALSE(mainWindow.isEmpty()) << "no window titled Vistrel appeared";
+        firstClip = FirstBlackRun(session.Screenshot(), kThumbnailEdge);
+        ASSERT_NE(firstClip, QPoint(-1, -1)) << "no empty Clip on screen";
+    }
+
+    void TearDown() override {
+        if (source) {
+            source->kill();
+            source->waitForFinished(5000);
+        }
+    }
+
+    QPoint ClipCentre(int i) const {
+        return firstClip + QPoint(kClipPitch * (i % 6) + kThumbnailEdge / 2,
+                                  kClipPitch * (i / 6) + kThumbnailEdge / 2);
+    }
+
+    void StartSource(const QStringList& files) {
+        source = session.Start(
+            QStringLiteral(VISTREL_DRAG_SOURCE),
+            QStringList{QString::number(kSourceAt.x()), QString::number(kSourceAt.y())} + files);
+        ASSERT_FALSE(session.WaitForWindow(QStringLiteral("^Drag Source$"), 10000).isEmpty());
+    }
+
+    void XDoTool(const QStringList& arguments) {
+        session.Run(QStringLiteral("xdotool"), arguments);
+    }
+
+    // Presses the mouse on the drag source, moves to `to` in a few steps and releases there.
+    void DragTo(QPoint to) {
+        const QPoint from = kSourceAt + QPoint(60, 60);
+        XDoTool(
+            {QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y())});
+        XDoTool({QStringLiteral("mousedown"), QStringLiteral("1")});
+        constexpr int kSteps = 6;
+        for (int step = 1; step <= kSteps; ++step) {
+            const QPoint at = from + (to - from) * step / kSteps;
+            QThread::msleep(100);
+            XDoTool(
+                {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+        }
+        QThread::msleep(200);
+        XDoTool({QStringLiteral("mouseup"), QStringLiteral("1")});
+        QThread::msleep(500);
+    }
+
+    void CloseBox(const QString& caption) {
+        const QString box = session.WaitForWindow('^' + caption + '$', 5000, mainWindow);
+        ASSERT_FALSE(box.isEmpty()) << "no box captioned " << caption.toStdString();
+        XDoTool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), box});
+        XDoTool({QStringLiteral("key"), QStringLiteral("Return")});
+        QThread::msleep(500);
+    }
+
+    QString WriteFile(const QString& name, const QByteArray& bytes) {
+        const QString path = home.filePath(name);
+        WriteWholeFile(path, bytes);
+        return path;
+    }
+
+    XvfbSession session;
+    QTemporaryDir home;
+    QString mainWindow;
+    QPoint firstClip;
+    std::unique_ptr<QProcess> source;
+};
+
+}  // namespace
+
+TEST_F(DropsFromAnotherProgram, JpgAndBmpFilesLandInTheEmptyClips) {
+    StartSource({WriteFile(QStringLiteral("red.jpg"), EncodeJpeg(Solid(Qt::red))),
+                 WriteFile(QStringLiteral("blue.BMP"), WriteBmp(Solid(Qt::blue)))});
+
+    // No Clip in use: no message, the files fill Clips 0 and 1.
+    DragTo(ClipCentre(8));
+    QImage shot = session.Screenshot();
+    EXPECT_TRUE(Near(shot.pixel(ClipCentre(0)), Qt::red));
+    EXPECT_TRUE(Near(shot.pixel(ClipCentre(1)), Qt::blue));
+    EXPECT_EQ(shot.pixel(ClipCentre(2)), qRgb(0, 0, 0));
+    source->waitForReadyRead(2000);
+    EXPECT_TRUE(source->readAllStandardOutput().contains("dropped 1"))
+        << "the drop was not taken as a copy";
+
+    // Clips 0 and 1 in use now: the box says so, then Clips 2 and 3 take the files.
+    DragTo(ClipCentre(8));
+    CloseBox(QStringLiteral("Multiple Paste"));
+    shot = session.Screenshot();
+    EXPECT_TRUE(Near(shot.pixel(ClipCentre(2)), Qt::red));
+    EXPECT_TRUE(Near(shot.pixel(ClipCentre(3)), Qt::blue));
+}
+
+TEST_F(DropsFromAnotherProgram, OneFileOffTheSelectedClipGoesToTheFirstEmptyOne) {
+    StartSource({WriteFile(QStringLiteral("green.jpg"), EncodeJpeg(Solid(Qt::green)))});
+    // Clip 1 is selected at start-up; Clip 0 is the first empty one.
+    DragTo(ClipCentre(9));
+    CloseBox(QStringLiteral("Vistrel"));
+    const QImage shot = session.Screenshot();
+    EXPECT_TRUE(Near(shot.pixel(ClipCentre(0)), Qt::green));
+    EXPECT_EQ(shot.pixel(ClipCentre(9)), qRgb(0, 0, 0));
+}

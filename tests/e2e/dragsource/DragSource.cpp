@@ -1,0 +1,53 @@
+// Another program that drags files out, as a file manager does: pressing the mouse on its window
+// starts a drag of the files named on its command line as a text/uri-list. It prints the action
+// the drop target chose once the drag ends.
+#include <QApplication>
+#include <QDrag>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QUrl>
+#include <QWidget>
+#include <cstdio>
+
+namespace {
+
+class DragSource : public QWidget {
+  public:
+    explicit DragSource(QStringList paths) : paths_(std::move(paths)) {
+        setWindowTitle(QStringLiteral("Drag Source"));
+    }
+
+  protected:
+    void mousePressEvent(QMouseEvent* /*event*/) override {
+        auto* data = new QMimeData;
+        QList<QUrl> urls;
+        for (const QString& path : paths_) {
+            urls << QUrl::fromLocalFile(path);
+        }
+        data->setUrls(urls);
+        auto* drag = new QDrag(this);
+        drag->setMimeData(data);
+        const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+        std::printf("dropped %d\n", static_cast<int>(action));
+        std::fflush(stdout);
+    }
+
+  private:
+    QStringList paths_;
+};
+
+}  // namespace
+
+// Arguments: the window's x and y on the screen, then the files to drag.
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QStringList arguments = QApplication::arguments();
+    if (arguments.size() < 4) {
+        std::fprintf(stderr, "usage: vistrel_drag_source X Y FILE...\n");
+        return 2;
+    }
+    DragSource source(arguments.mid(3));
+    source.setGeometry(arguments[1].toInt(), arguments[2].toInt(), 120, 120);
+    source.show();
+    return QApplication::exec();
+}
