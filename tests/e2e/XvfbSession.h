@@ -23,6 +23,12 @@ class XvfbSession {
     QImage Screenshot();
     // The window's position on the screen.
     QPoint WindowPosition(const QString& windowId);
+    // The id of a visible window whose title matches `namePattern`, or "" on time-out.
+    QString WaitForWindow(const QString& namePattern, int timeoutMs = 10000);
+    // Asks a window to close as a window manager's close box does (WM_DELETE_WINDOW).
+    void RequestClose(const QString& windowId);
+    // Whether the program ended within the time, with exit code 0.
+    bool ProgramEndsCleanly(int timeoutMs = 10000);
 
   private:
     QProcess xvfb_;
