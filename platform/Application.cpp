@@ -24,7 +24,11 @@ Dialogs& TApplication::DialogsInUse() const {
 }
 
 void TApplication::Terminate() {
-    quit();
+    if (terminateStep_) {
+        terminateStep_();
+    } else {
+        quit();
+    }
 }
 
 void TApplication::ShowException(const QString& message) {

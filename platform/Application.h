@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QString>
 #include <functional>
+#include <utility>
 
 class Dialogs;
 
@@ -23,6 +24,9 @@ class TApplication : public QApplication {
 
     // Ends the message loop; the windows are freed afterwards.
     void Terminate();
+    // Replaces what Terminate does (nothing given: end the message loop), so a test can see
+    // the end of the run requested without ending the test program.
+    void SetTerminateStep(std::function<void()> step) { terminateStep_ = std::move(step); }
 
     // The error box: caption the title, the message with a full stop, an error icon, OK.
     void ShowException(const QString& message);
@@ -38,4 +42,5 @@ class TApplication : public QApplication {
   private:
     QString title_;
     Dialogs* dialogs_ = nullptr;
+    std::function<void()> terminateStep_;
 };

@@ -38,6 +38,14 @@ class Dialogs {
     virtual std::optional<QString> PickSaveFile(const SavePicture& settings) = 0;
 };
 
+// Shows the save-picture dialog. On OK, `dialog.fileName` becomes the chosen name, with the
+// default extension added when the name's file part has none, and the result is true.
+bool ExecuteSavePicture(Dialogs& dialogs, Dialogs::SavePicture& dialog);
+
+// `name` as the save-picture dialog returns it: a file part without a dot gets `defaultExt`
+// ("*.jpg", ".jpg" and "jpg" all add ".jpg").
+QString WithDefaultExtension(const QString& name, const QString& defaultExt);
+
 // The colour dialog a colour button owns: it remembers the colour it opens on.
 class TColorDialog {
   public:

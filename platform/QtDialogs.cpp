@@ -87,9 +87,8 @@ std::optional<QString> QtDialogs::PickSaveFile(const SavePicture& settings) {
     QFileDialog dialog(QApplication::activeWindow());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters(ToQtFilters(settings.filter));
-    QString suffix = settings.defaultExt;
-    suffix.remove(QStringLiteral("*")).remove(0, suffix.startsWith('.') ? 1 : 0);
-    dialog.setDefaultSuffix(suffix);
+    // No default suffix here: ExecuteSavePicture adds the default extension for every dialog
+    // alike, the scripted ones of the tests included.
     // The caller asks about existing files itself, with its own words.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (!settings.fileName.isEmpty()) {

@@ -97,11 +97,17 @@ bool TfKestova::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TfKestova::closeEvent(QCloseEvent* event) {
+    // Refused until the handler has decided: an error raised while it saves leaves the window
+    // open with its Clips.
+    event->ignore();
     TCloseAction action = TCloseAction::caHide;
     FormClose(action);
     if (action == TCloseAction::caNone) {
-        event->ignore();
-    } else {
-        event->accept();
+        return;
+    }
+    event->accept();
+    // The main window's close ends the program, even while the viewer or help window is open.
+    if (action == TCloseAction::caFree) {
+        TApplication::Instance()->Terminate();
     }
 }

@@ -31,6 +31,7 @@ class TKHelpMe;
 class TKViewer;
 class TPaintBox;
 class TScrollbox;
+enum class TSaveFormat;
 
 enum class TCloseAction { caNone, caHide, caFree };
 
@@ -178,6 +179,17 @@ class TfKestova : public QMainWindow {
                        const std::vector<int>& occupied);
     bool DroppedOnClip(int index, QPoint dropPoint) const;
     void FillClip(int index, const TBitmap& picture);
+
+    // Saving and leaving.
+    // The file bytes of Clip `index`; apart from writing them, so files can be made ahead.
+    QByteArray ClipFileBytes(int index, TSaveFormat format) const;
+    void WriteClipFile(int index, const QString& path, const QByteArray& bytes);
+    void SaveAllInFormat(TSaveFormat format, const QString& name);
+    bool AnyClipOccupied() const;
+    bool AnyClipUnsaved() const;
+    bool AnyUnsavedImageLeft() const;
+    // Asks to save when a Clip is unsaved; whether the program may end now.
+    bool MayEnd();
 
     Services services_;
     TKAbout* KAbout = nullptr;

@@ -1,18 +1,138 @@
 // Saving Clips to files and leaving the program.
+#include <QFileInfo>
+
 #include "forms/main/Kestova.h"
+#include "forms/main/SaveNames.h"
 #include "platform/Application.h"
+#include "platform/BmpWriter.h"
+#include "platform/FileIO.h"
+#include "platform/JpegCodec.h"
 
-void TfKestova::SaveAs1Click() {}
+namespace {
+constexpr int kJpegQuality = 90;
+}  // namespace
 
-void TfKestova::SaveAll1Click() {}
+void TfKestova::SaveAs1Click() {
+    if (bmps[pbFlag]->Empty() || !ExecuteSavePicture(services_.dialogs, SavePictureDialog1)) {
+        return;
+    }
+    const TSaveFormat format = NameAsks(SavePictureDialog1.fileName, TSaveFormat::Jpeg)
+                                   ? TSaveFormat::Jpeg
+                                   : TSaveFormat::Bmp;
+    if (format == TSaveFormat::Bmp && !NameAsks(SavePictureDialog1.fileName, TSaveFormat::Bmp)) {
+        SavePictureDialog1.fileName += QStringLiteral(".bmp");
+    }
+    // The test is made on the name that will really be written, so the ".bmp" just added
+    // cannot slip past it onto an existing file.
+    const QString path = SavePictureDialog1.fileName;
+    if (QFileInfo::exists(path)) {
+        TApplication::Instance()->ShowMessage(QStringLiteral("File Exists.  Sorry"));
+        return;
+    }
+    WriteClipFile(pbFlag, path, ClipFileBytes(pbFlag, format));
+}
 
-void TfKestova::bSaveClick() {}
+void TfKestova::SaveAll1Click() {
+    if (!AnyClipOccupied() || !ExecuteSavePicture(services_.dialogs, SavePictureDialog1)) {
+        return;
+    }
+    const QString name = SavePictureDialog1.fileName;
+    // A name asking for both formats gets both passes over the same files; BMP is written last.
+    for (const TSaveFormat format : {TSaveFormat::Jpeg, TSaveFormat::Bmp}) {
+        if (NameAsks(name, format)) {
+            SaveAllInFormat(format, name);
+        }
+    }
+}
 
-void TfKestova::File1Click() {}
+void TfKestova::SaveAllInFormat(TSaveFormat format, const QString& name) {
+    for (int i = 0; i < ClipCt; ++i) {
+        if (!bmps[i]->Empty()) {
+            WriteClipFile(i, NumberedFileName(name, i), ClipFileBytes(i, format));
+        }
+    }
+}
 
-void TfKestova::FormClose(TCloseAction& /*Action*/) {}
+QByteArray TfKestova::ClipFileBytes(int index, TSaveFormat format) const {
+    return format == TSaveFormat::Jpeg ? EncodeJpeg(*bmps[index], kJpegQuality)
+                                       : WriteBmp(*bmps[index]);
+}
 
-void TfKestova::bExitClick() {}
+void TfKestova::WriteClipFile(int index, const QString& path, const QByteArray& bytes) {
+    WriteWholeFile(path, bytes);
+    isDirtyFlag[index] = 0;
+}
+
+void TfKestova::bSaveClick() {
+    if (cbSaveAll->isChecked()) {
+        SaveAll1Click();
+    } else {
+        SaveAs1Click();
+    }
+}
+
+void TfKestova::File1Click() {
+    const bool occupied = AnyClipOccupied();
+    SaveAs1->setEnabled(occupied);
+    SaveAll1->setEnabled(occupied);
+}
+
+bool TfKestova::AnyClipOccupied() const {
+    for (int i = 0; i < ClipCt; ++i) {
+        if (!bmps[i]->Empty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TfKestova::AnyClipUnsaved() const {
+    for (int i = 0; i < ClipCt; ++i) {
+        if (isDirtyFlag[i] > 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TfKestova::AnyUnsavedImageLeft() const {
+    for (int i = 0; i < ClipCt; ++i) {
+        if (isDirtyFlag[i] > 0 && !bmps[i]->Empty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TfKestova::MayEnd() {
+    if (!AnyClipUnsaved()) {
+        return true;
+    }
+    const Dialogs::Answer answer = services_.dialogs.ShowMessageBox(
+        {QStringLiteral("Save the Image(s)?"), QStringLiteral("Confirm"),
+         Dialogs::Buttons::YesNoCancel, Dialogs::Icon::Question});
+    switch (answer) {
+        case Dialogs::Answer::Yes:
+            SaveAll1Click();
+            // A cancelled dialog or a name of neither format saved nothing: leaving now
+            // would lose the images. An empty Clip has nothing to lose.
+            return !AnyUnsavedImageLeft();
+        case Dialogs::Answer::No:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void TfKestova::FormClose(TCloseAction& Action) {
+    Action = MayEnd() ? TCloseAction::caFree : TCloseAction::caNone;
+}
+
+void TfKestova::bExitClick() {
+    if (MayEnd()) {
+        TApplication::Instance()->Terminate();
+    }
+}
 
 void TfKestova::Exit1Click() {
     TApplication::Instance()->Terminate();

@@ -1,8 +1,12 @@
 #include "XvfbSession.h"
 
+#include <xcb/xcb.h>
 #include <QDeadlineTimer>
 #include <QProcessEnvironment>
 #include <QThread>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 
 namespace {
 constexpr int kStartTimeoutMs = 15000;
@@ -91,6 +95,39 @@ QString XvfbSession::WaitForWindow(const QString& namePattern, int timeoutMs,
         QThread::msleep(100);
     }
     return {};
+}
+
+void XvfbSession::RequestClose(const QString& windowId) {
+    // Xvfb runs no window manager, so the test sends the message its close box would.
+    xcb_connection_t* connection = xcb_connect(display_.toLatin1().constData(), nullptr);
+    const auto atom = [connection](const char* name) {
+        const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+            xcb_intern_atom_reply(connection,
+                                  xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr),
+            &std::free);
+        return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    };
+    if (!xcb_connection_has_error(connection)) {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = windowId.toUInt();
+        message.type = atom("WM_PROTOCOLS");
+        message.data.data32[0] = atom("WM_DELETE_WINDOW");
+        message.data.data32[1] = XCB_CURRENT_TIME;
+        // Waits until the server has taken the message: sent without a round trip just before
+        // the connection closed, it never arrived.
+        std::free(xcb_request_check(
+            connection,
+            xcb_send_event_checked(connection, 0, message.window, XCB_EVENT_MASK_NO_EVENT,
+                                   reinterpret_cast<const char*>(&message))));
+    }
+    xcb_disconnect(connection);
+}
+
+bool XvfbSession::ProgramEndsCleanly(int timeoutMs) {
+    return program_ && program_->waitForFinished(timeoutMs) &&
+           program_->exitStatus() == QProcess::NormalExit && program_->exitCode() == 0;
 }
 
 QByteArray XvfbSession::Run(const QString& program, const QStringList& arguments, int timeoutMs) {

@@ -23,12 +23,17 @@ class XvfbSession {
     std::unique_ptr<QProcess> Start(const QString& program, const QStringList& arguments);
     // The id of a visible window whose name matches the pattern, other than `besides`, or "" on
     // time-out.
-    QString WaitForWindow(const QString& namePattern, int timeoutMs, const QString& besides = {});
+    QString WaitForWindow(const QString& namePattern, int timeoutMs = 10000,
+                          const QString& besides = {});
     // Runs a tool on this display; returns its standard output.
     QByteArray Run(const QString& program, const QStringList& arguments, int timeoutMs = 10000);
     QImage Screenshot();
     // The window's position on the screen.
     QPoint WindowPosition(const QString& windowId);
+    // Asks a window to close as a window manager's close box does (WM_DELETE_WINDOW).
+    void RequestClose(const QString& windowId);
+    // Whether the program ended within the time, with exit code 0.
+    bool ProgramEndsCleanly(int timeoutMs = 10000);
 
   private:
     QProcessEnvironment DisplayEnvironment() const;

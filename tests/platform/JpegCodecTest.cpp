@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "platform/Error.h"
@@ -11,13 +10,8 @@
 
 namespace {
 
-bool HaveTools() {
-    return !QStandardPaths::findExecutable("cjpeg").isEmpty() &&
-           !QStandardPaths::findExecutable("djpeg").isEmpty();
-}
-
 #define SKIP_WITHOUT_TOOLS()                                                       \
-    if (!HaveTools()) {                                                            \
+    if (!HaveJpegTools()) {                                                        \
         GTEST_SKIP() << "cjpeg and djpeg (libjpeg-turbo-progs) are not installed"; \
     }
 
@@ -37,12 +31,6 @@ QImage TestPicture(int width, int height, QImage::Format format) {
     return image;
 }
 
-QByteArray Cjpeg(const QImage& pixels, const QTemporaryDir& dir) {
-    const QString ppm = dir.filePath(QStringLiteral("in.ppm"));
-    WriteWholeFile(ppm, WritePpm(pixels));
-    return RunTool("cjpeg", {"-quality", "90", "-dct", "float", "-baseline", ppm}).output;
-}
-
 QImage Djpeg(const QString& path, int* exitCode) {
     const TToolResult result = RunTool("djpeg", {"-pnm", path});
     *exitCode = result.exitCode;
@@ -57,7 +45,6 @@ QString JpegDir() {
 
 TEST(JpegCodec, EncodesTheSameBytesAsCjpeg) {
     SKIP_WITHOUT_TOOLS();
-    QTemporaryDir dir;
     const struct {
         const char* name;
         TPixelFormat format;
@@ -76,7 +63,7 @@ TEST(JpegCodec, EncodesTheSameBytesAsCjpeg) {
         bitmap.SetImage(c.image, c.format);
         const QByteArray ours = EncodeJpeg(bitmap);
         EXPECT_FALSE(ours.isEmpty());
-        EXPECT_TRUE(ours == Cjpeg(c.image, dir));
+        EXPECT_TRUE(ours == Cjpeg(c.image));
     }
 }
 

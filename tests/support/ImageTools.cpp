@@ -1,8 +1,11 @@
 #include "ImageTools.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <cstdlib>
 
 QImage ReadPnm(const QByteArray& bytes) {
@@ -55,6 +58,23 @@ TToolResult RunTool(const QString& program, const QStringList& arguments) {
     result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     result.output = process.readAllStandardOutput();
     return result;
+}
+
+bool HaveJpegTools() {
+    return !QStandardPaths::findExecutable(QStringLiteral("cjpeg")).isEmpty() &&
+           !QStandardPaths::findExecutable(QStringLiteral("djpeg")).isEmpty();
+}
+
+QByteArray Cjpeg(const QImage& pixels) {
+    QTemporaryDir dir;
+    const QString ppm = dir.filePath(QStringLiteral("in.ppm"));
+    QFile file(ppm);
+    if (!file.open(QIODevice::WriteOnly) || file.write(WritePpm(pixels)) < 0) {
+        return {};
+    }
+    file.close();
+    return RunTool(QStringLiteral("cjpeg"), {"-quality", "90", "-dct", "float", "-baseline", ppm})
+        .output;
 }
 
 QString TestDataDir() {

@@ -18,6 +18,12 @@ struct TToolResult {
 // Runs a program of this machine to its end, feeding it nothing.
 TToolResult RunTool(const QString& program, const QStringList& arguments);
 
+// Whether cjpeg and djpeg (libjpeg-turbo-progs) are installed.
+bool HaveJpegTools();
+// The file cjpeg makes of an image's pixels with the program's JPEG settings (quality 90, the
+// floating-point DCT, baseline), run on this machine.
+QByteArray Cjpeg(const QImage& pixels);
+
 // The folder of third-party samples, empty when it is not there.
 QString TestDataDir();
 

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "XvfbSession.h"
+
+namespace {
+
+// An 8-bit picture (a 16-bit PNG would reach the program already rounded differently).
+QImage Gradient(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            image.setPixel(x, y, qRgb(x * 5 % 256, y * 11 % 256, (x * y) % 256));
+        }
+    }
+    return image;
+}
+
+QByteArray CjpegOf(const QImage& pixels, const QString& folder) {
+    const QString ppm = folder + QStringLiteral("/pixels.ppm");
+    if (!pixels.save(ppm, "PPM")) {
+        return {};
+    }
+    QProcess cjpeg;
+    cjpeg.start(QStringLiteral("cjpeg"),
+                {QStringLiteral("-quality"), QStringLiteral("90"), QStringLiteral("-dct"),
+                 QStringLiteral("float"), QStringLiteral("-baseline"), ppm});
+    cjpeg.waitForFinished();
+    return cjpeg.readAllStandardOutput();
+}
+
+bool WaitForFile(const QString& path) {
+    const QDeadlineTimer deadline(10000);
+    while (!QFile::exists(path) && !deadline.hasExpired()) {
+        QThread::msleep(100);
+    }
+    return QFile::exists(path);
+}
+
+}  // namespace
+
+TEST(SavingAsAUserDoes, PastedImageIsSavedAsCjpegWouldAndClosingAsksOnlyWhileUnsaved) {
+    if (QStandardPaths::findExecutable(QStringLiteral("cjpeg")).isEmpty()) {
+        GTEST_SKIP() << "cjpeg (libjpeg-turbo-progs) is not installed";
+    }
+    XvfbSession session;
+    ASSERT_TRUE(session.Started()) << "Xvfb did not start";
+    QTemporaryDir home;
+    QTemporaryDir out;
+    const QString window = session.StartProgram(home.path());
+    ASSERT_FALSE(window.isEmpty()) << "no window titled Vistrel appeared";
+
+    const QImage pixels = Gradient(101, 67);
+    const QString pngPath = home.filePath(QStringLiteral("in.png"));
+    ASSERT_TRUE(pixels.save(pngPath, "PNG"));
+    QProcess owner;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), session.Display());
+    owner.setProcessEnvironment(environment);
+    owner.start(QStringLiteral("xclip"),
+                {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
+                 QStringLiteral("image/png"), QStringLiteral("-i"), pngPath});
+    ASSERT_TRUE(owner.waitForStarted());
+    QThread::msleep(300);
+    session.Run(QStringLiteral("xdotool"),
+                {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+    session.Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+v")});
+    QThread::msleep(300);
+
+    // Unsaved: closing asks, and Escape (Cancel) keeps the program running.
+    session.RequestClose(window);
+    const QString question = session.WaitForWindow(QStringLiteral("^Confirm$"));
+    ASSERT_FALSE(question.isEmpty()) << "closing with an unsaved Clip asked nothing";
+    session.Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+    EXPECT_FALSE(session.ProgramEndsCleanly(500));
+
+    // "Save Clips" lies 458 + 48 pixels across and 8 + 20 down in the control panel, under a
+    // menu bar of about 22 pixels.
+    const QPoint at = session.WindowPosition(window);
+    session.Run(QStringLiteral("xdotool"),
+                {QStringLiteral("mousemove"), QString::number(at.x() + 506),
+                 QString::number(at.y() + 50), QStringLiteral("click"), QStringLiteral("1")});
+    ASSERT_FALSE(session.WaitForWindow(QStringLiteral("^Save As$")).isEmpty())
+        << "the save dialog did not open";
+    session.Run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"),
+                                            QStringLiteral("20"), out.filePath("ClipA.jpg")});
+    session.Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+
+    // The second Clip is the one selected at start.
+    const QString saved = out.filePath(QStringLiteral("ClipA1.jpg"));
+    // Written under a temporary name and renamed: once there, the file is whole.
+    ASSERT_TRUE(WaitForFile(saved));
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll() == CjpegOf(pixels, home.path()));
+
+    // Saved: closing asks nothing and the program ends.
+    session.RequestClose(window);
+    EXPECT_TRUE(session.ProgramEndsCleanly());
+    owner.kill();
+    owner.waitForFinished();
+}
