@@ -6,6 +6,7 @@
 #include "forms/viewer/KVViewer.h"
 #include "platform/Application.h"
 #include "platform/Clipboard.h"
+#include "platform/Fonts.h"
 #include "platform/QtDialogs.h"
 #include "platform/Screen.h"
 
@@ -25,6 +26,7 @@ ProgramWindows::~ProgramWindows() {
 
 int RunProgram(TApplication& app) {
     app.SetTitle(QStringLiteral("Vistrel"));
+    RegisterStandInFonts();
     QtDialogs dialogs;
     QtScreen screen;
     QtClipboard clipboard;
