@@ -2,36 +2,8 @@
 
 #include <QTemporaryDir>
 
+#include "ScreenChecks.h"
 #include "XvfbSession.h"
-
-namespace {
-
-bool IsBlackSquare(const QImage& shot, QPoint topLeft, int edge) {
-    for (int y = topLeft.y(); y < topLeft.y() + edge; ++y) {
-        for (int x = topLeft.x(); x < topLeft.x() + edge; ++x) {
-            if (shot.pixel(x, y) != qRgb(0, 0, 0)) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
-// The first pixel of a black run at least `length` long, scanning rows from the top.
-QPoint FirstBlackRun(const QImage& shot, int length) {
-    for (int y = 0; y < shot.height(); ++y) {
-        int run = 0;
-        for (int x = 0; x < shot.width(); ++x) {
-            run = shot.pixel(x, y) == qRgb(0, 0, 0) ? run + 1 : 0;
-            if (run == length) {
-                return {x - length + 1, y};
-            }
-        }
-    }
-    return {-1, -1};
-}
-
-}  // namespace
 
 TEST(StartUp, WindowShowsEighteenEmptyClipsOnTheGridPitch) {
     XvfbSession session;
