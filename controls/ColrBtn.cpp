@@ -11,6 +11,7 @@ TColrBtn::TColrBtn(Dialogs& dialogs, QWidget* parent)
     resize(85, 35);
     ColrBtnPressed = false;
     FCdlg->Color = clWhite;
+    DescribeColor();
 }
 
 TColrBtn::~TColrBtn() = default;
@@ -21,6 +22,7 @@ void TColrBtn::SetColor(TColor value) {
     }
     FColor = value;
     FCdlg->Color = value;
+    DescribeColor();
     DoChanged();
     update();
 }
@@ -52,6 +54,7 @@ void TColrBtn::mousePressEvent(QMouseEvent* event) {
     repaint();
     if (FCdlg->Execute()) {
         FColor = FCdlg->Color;
+        DescribeColor();
     }
     DoChanged();
     ColrBtnPressed = false;
@@ -69,6 +72,14 @@ void TColrBtn::paintEvent(QPaintEvent* /*event*/) {
         PaintRaised(canvas);
         PaintCaption(canvas, 0);
     }
+}
+
+void TColrBtn::DescribeColor() {
+    const QColor shown = ToQColor(FColor);
+    setAccessibleDescription(QStringLiteral("Colour: red %1, green %2, blue %3")
+                                 .arg(shown.red())
+                                 .arg(shown.green())
+                                 .arg(shown.blue()));
 }
 
 void TColrBtn::SplitColor(TColor value) {

@@ -36,6 +36,8 @@ class TColrBtn : public QWidget {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    // The accessible description tells the colour, which the swatch shows only to the eye.
+    void DescribeColor();
     void SplitColor(TColor value);
     void PaintRaised(TCanvas& canvas);
     void PaintSunken(TCanvas& canvas);

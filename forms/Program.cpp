@@ -1,5 +1,6 @@
 #include "forms/Program.h"
 
+#include "forms/DesktopIdentity.h"
 #include "forms/about/AboutBox.h"
 #include "forms/help/HelpWindow.h"
 #include "forms/main/Kestova.h"
@@ -27,6 +28,8 @@ ProgramWindows::~ProgramWindows() {
 int RunProgram(TApplication& app) {
     app.SetTitle(QStringLiteral("Vistrel"));
     RegisterStandInFonts();
+    app.setDesktopFileName(DesktopAppId());
+    app.setWindowIcon(ApplicationIcon());
     QtDialogs dialogs;
     QtScreen screen;
     QtClipboard clipboard;

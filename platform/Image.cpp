@@ -48,11 +48,16 @@ void TImage::paintEvent(QPaintEvent* /*event*/) {
     if (target.isEmpty()) {
         return;
     }
-    if (rendering_.isNull()) {
-        rendering_ = target.size() == picture_.Image().size()
+    // The rendering is made at device resolution, so on a high-density screen a thumbnail is
+    // as sharp as the picture allows instead of enlarged from a logical-size copy.
+    const qreal ratio = devicePixelRatioF();
+    if (rendering_.isNull() || rendering_.devicePixelRatio() != ratio) {
+        const QSize deviceSize = (QSizeF(target.size()) * ratio).toSize();
+        rendering_ = deviceSize == picture_.Image().size()
                          ? picture_.Image()
-                         : picture_.Image().scaled(target.size(), Qt::IgnoreAspectRatio,
+                         : picture_.Image().scaled(deviceSize, Qt::IgnoreAspectRatio,
                                                    Qt::SmoothTransformation);
+        rendering_.setDevicePixelRatio(ratio);
     }
     QPainter painter(this);
     painter.drawImage(target.topLeft(), rendering_);

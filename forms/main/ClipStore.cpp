@@ -75,6 +75,7 @@ void TfKestova::DrawClips(int& ad) {
     }
     for (int i = first; i < count; ++i) {
         EmptyFill(i);
+        NameClip(i);
     }
     ClipCt = count;
     sbMain->FitContent();
@@ -126,6 +127,7 @@ void TfKestova::ClearClip(int index) {
     bmps[index]->Clear();
     IMs[index]->ClearPicture();
     EmptyFill(index);
+    NameClip(index);
 }
 
 void TfKestova::FormDestroy() {

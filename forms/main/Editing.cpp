@@ -95,4 +95,5 @@ void TfKestova::RememberForUndo(int index) {
 void TfKestova::LoadClip(int index, const TBitmap& image) {
     bmps[index]->Assign(image);
     IMs[index]->SetPicture(image);
+    NameClip(index);
 }

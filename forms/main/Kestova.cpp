@@ -7,6 +7,7 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include "forms/DesktopIdentity.h"
 #include "forms/main/ScrollBox.h"
 #include "platform/Application.h"
 
@@ -19,6 +20,7 @@ constexpr int kControlPanelHeight = 129;
 TfKestova::TfKestova(Services services, QWidget* parent)
     : QMainWindow(parent), services_(services) {
     setWindowTitle(QStringLiteral("Vistrel"));
+    setWindowIcon(ApplicationIcon());
     QFont windowFont(QStringLiteral("Tahoma"));
     windowFont.setPixelSize(11);
     setFont(windowFont);
@@ -36,6 +38,7 @@ TfKestova::TfKestova(Services services, QWidget* parent)
     layout->addWidget(sbMain, 1);
     setCentralWidget(client);
     BuildMenus();
+    NameContainers();
     resize(kClientSize.width(), kClientSize.height() + menuBar()->sizeHint().height());
 
     // The window sees every key before the focused control does, and the wheel wherever it

@@ -165,6 +165,11 @@ class TfKestova : public QMainWindow {
     // Gives Clip `index` an image; its thumbnail shows the same picture.
     void LoadClip(int index, const TBitmap& image);
 
+    // Accessibility: names for the containers a screen reader walks through, and for each
+    // thumbnail its Clip's index and image size.
+    void NameContainers();
+    void NameClip(int index);
+
     // Consolidate and trim.
     void MarkOccupiedClips();
     void CompactClips();

@@ -5,22 +5,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "ScreenChecks.h"
 #include "XvfbSession.h"
-
-namespace {
-
-// A picture whose every pixel differs from its neighbours, so a single wrong pixel shows.
-QImage Gradient(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            image.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, (x + y) * 3 % 256));
-        }
-    }
-    return image;
-}
-
-}  // namespace
 
 TEST(ClipboardWithOtherPrograms, AnImageGoesInAndComesBackOutPixelForPixel) {
     XvfbSession session;

@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include "ScreenScan.h"
+#include "ScreenChecks.h"
 #include "XvfbSession.h"
 #include "platform/BmpWriter.h"
 #include "platform/FileIO.h"

@@ -2,23 +2,8 @@
 
 #include <QTemporaryDir>
 
-#include "ScreenScan.h"
+#include "ScreenChecks.h"
 #include "XvfbSession.h"
-
-namespace {
-
-bool IsBlackSquare(const QImage& shot, QPoint topLeft, int edge) {
-    for (int y = topLeft.y(); y < topLeft.y() + edge; ++y) {
-        for (int x = topLeft.x(); x < topLeft.x() + edge; ++x) {
-            if (shot.pixel(x, y) != qRgb(0, 0, 0)) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
-}  // namespace
 
 TEST(StartUp, WindowShowsEighteenEmptyClipsOnTheGridPitch) {
     XvfbSession session;
@@ -29,16 +14,9 @@ TEST(StartUp, WindowShowsEighteenEmptyClipsOnTheGridPitch) {
 
     const QImage shot = session.Screenshot();
     ASSERT_FALSE(shot.isNull());
-    const QPoint first = FirstBlackRun(shot, 139);
-    ASSERT_NE(first, QPoint(-1, -1)) << "no empty Clip on screen";
-    for (int index = 0; index < 18; ++index) {
-        const QPoint corner = first + QPoint(184 * (index % 6), 184 * (index / 6));
-        SCOPED_TRACE(index);
-        EXPECT_TRUE(IsBlackSquare(shot, corner, 139));
-        // The square ends at its edge: the grid shows between neighbours.
-        EXPECT_NE(shot.pixel(corner.x() + 139, corner.y()), qRgb(0, 0, 0));
-        EXPECT_NE(shot.pixel(corner.x(), corner.y() + 139), qRgb(0, 0, 0));
-    }
+    QPoint first;
+    ASSERT_TRUE(ShowsEmptyGrid(shot, &first))
+        << "no 18 empty Clips of 139 pixels on the 184 pitch on screen";
     // Below the control panel of 129 pixels, the first Clip sits 19 and 22 pixels into the grid.
     const QPoint windowAt = session.WindowPosition(window);
     EXPECT_EQ(first.x() - windowAt.x(), 19);

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+
+// A picture whose every pixel differs from its neighbours, so a single wrong pixel shows.
+QImage Gradient(int width, int height);
+
+// Whether the square of the given edge at topLeft is black throughout.
+bool IsBlackSquare(const QImage& shot, QPoint topLeft, int edge);
+
+// The first pixel of a black run at least `length` long, scanning rows from the top; (-1, -1)
+// when there is none.
+QPoint FirstBlackRun(const QImage& shot, int length);
+
+// Whether the shot shows the start-up grid: 18 empty (black) Clips of 139 pixels, 184 apart,
+// each ending at its edge. `first` receives the first Clip's top-left corner.
+bool ShowsEmptyGrid(const QImage& shot, QPoint* first = nullptr);

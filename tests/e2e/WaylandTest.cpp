@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "ScreenChecks.h"
+#include "WestonSession.h"
+#include "XvfbSession.h"
+
+namespace {
+
+// The tools a test needs, or the first one missing.
+QString MissingTool(const QStringList& tools) {
+    for (const QString& tool : tools) {
+        if (QStandardPaths::findExecutable(tool).isEmpty()) {
+            return tool;
+        }
+    }
+    return {};
+}
+
+// Runs wl-paste until its output holds `expected`, or gives up; returns the last output.
+QByteArray WaitForOutput(WestonSession& weston, const QStringList& arguments,
+                         const QByteArray& expected) {
+    QByteArray output;
+    for (int attempt = 0; attempt < 20 && !output.contains(expected); ++attempt) {
+        QThread::msleep(250);
+        output = weston.Run(QStringLiteral("wl-paste"), arguments);
+    }
+    return output;
+}
+
+bool ShowsTheEmptyGrid(const QImage& shot) {
+    return ShowsEmptyGrid(shot);
+}
+
+}  // namespace
+
+TEST(Wayland, ProgramRunsNativelyOnAHeadlessCompositor) {
+    const QString missing =
+        MissingTool({QStringLiteral("weston"), QStringLiteral("weston-screenshooter")});
+    if (!missing.isEmpty()) {
+        GTEST_SKIP() << missing.toStdString() << " is not installed (Debian package weston)";
+    }
+    WestonSession weston(WestonSession::Backend::Headless);
+    ASSERT_TRUE(weston.Started()) << weston.Failure().toStdString();
+    QTemporaryDir home;
+    ASSERT_TRUE(weston.StartProgram(home.path()));
+
+    EXPECT_TRUE(ShowsEmptyGrid(weston.WaitForScreen(ShowsTheEmptyGrid)))
+        << "the window with its 18 empty Clips did not appear on the Wayland output";
+}
+
+TEST(Wayland, ClipboardExchangesAnImageWithWlClipboardPixelForPixel) {
+    const QString missing =
+        MissingTool({QStringLiteral("weston"), QStringLiteral("weston-screenshooter"),
+                     QStringLiteral("wl-copy"), QStringLiteral("wl-paste"), QStringLiteral("Xvfb"),
+                     QStringLiteral("xdotool")});
+    if (!missing.isEmpty()) {
+        GTEST_SKIP() << missing.toStdString() << " is not installed";
+    }
+    XvfbSession x;
+    ASSERT_TRUE(x.Started()) << "Xvfb did not start";
+    WestonSession weston(WestonSession::Backend::InsideXServer, x.Display());
+    ASSERT_TRUE(weston.Started()) << weston.Failure().toStdString();
+    QTemporaryDir home;
+    const QImage original = Gradient(301, 199);
+    const QString pngPath = home.filePath(QStringLiteral("in.png"));
+    ASSERT_TRUE(original.save(pngPath, "PNG"));
+    // wl-copy serves the image until another client takes the clipboard over. It comes first:
+    // a Wayland client learns of the clipboard when it gets the keyboard focus, which the
+    // shell gives the program's window as it opens, after wl-copy has let go of it.
+    QProcess owner;
+    owner.setProcessEnvironment(weston.ClientEnvironment());
+    owner.setStandardInputFile(pngPath);
+    owner.start(QStringLiteral("wl-copy"), {QStringLiteral("--foreground"), QStringLiteral("-t"),
+                                            QStringLiteral("image/png")});
+    ASSERT_TRUE(owner.waitForStarted());
+    QThread::msleep(500);
+
+    ASSERT_TRUE(weston.StartProgram(home.path()));
+    QPoint firstClip;
+    ASSERT_TRUE(ShowsEmptyGrid(weston.WaitForScreen(ShowsTheEmptyGrid), &firstClip))
+        << "the window did not appear on the Wayland output";
+    // At start-up the selected Clip is Clip 1, the second of the first row.
+    const QPoint selectedClip = firstClip + QPoint(184, 0);
+
+    // Keys reach the compositor through its window on the X server. Clicks are left out: the
+    // compositor does not follow the X pointer's moves.
+    const QString output = QString::fromLatin1(
+        x.Run(QStringLiteral("xdotool"),
+              {QStringLiteral("search"), QStringLiteral("--class"), QStringLiteral("weston")})
+            .trimmed()
+            .split('\n')
+            .constLast());
+    ASSERT_FALSE(output.isEmpty()) << "the compositor's window is not on the X server";
+    x.Run(QStringLiteral("xdotool"),
+          {QStringLiteral("windowfocus"), QStringLiteral("--sync"), output});
+    x.Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+v")});
+    const QImage pasted = weston.WaitForScreen(
+        [&](const QImage& shot) { return !IsBlackSquare(shot, selectedClip, 139); });
+    ASSERT_FALSE(IsBlackSquare(pasted, selectedClip, 139)) << "the image was not pasted";
+
+    x.Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+c")});
+    // wl-copy offered image/png alone; the program offers its own formats besides.
+    const QByteArray offered =
+        WaitForOutput(weston, {QStringLiteral("--list-types")}, "application/x-qt-image");
+    owner.kill();
+    owner.waitForFinished();
+    ASSERT_TRUE(offered.contains("application/x-qt-image"))
+        << "the program did not take the clipboard over; offered: " << offered.toStdString();
+    const QByteArray copied =
+        weston.Run(QStringLiteral("wl-paste"), {QStringLiteral("-t"), QStringLiteral("image/png")});
+    const QImage back = QImage::fromData(copied, "PNG").convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(back.isNull()) << "the Clip was not offered as image/png";
+    EXPECT_EQ(back, original);
+}
