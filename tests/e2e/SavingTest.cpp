@@ -36,7 +36,8 @@ QByteArray CjpegOf(const QImage& pixels, const QString& folder) {
 }
 
 bool WaitForFile(const QString& path) {
-    const QDeadlineTimer deadline(10000);
+    // Generous: the sanitized build on a loaded machine is many times slower.
+    const QDeadlineTimer deadline(30000);
     while (!QFile::exists(path) && !deadline.hasExpired()) {
         QThread::msleep(100);
     }
@@ -86,8 +87,12 @@ TEST(SavingAsAUserDoes, PastedImageIsSavedAsCjpegWouldAndClosingAsksOnlyWhileUns
     session.Run(QStringLiteral("xdotool"),
                 {QStringLiteral("mousemove"), QString::number(at.x() + 506),
                  QString::number(at.y() + 50), QStringLiteral("click"), QStringLiteral("1")});
-    ASSERT_FALSE(session.WaitForWindow(QStringLiteral("^Save As$")).isEmpty())
-        << "the save dialog did not open";
+    const QString dialog = session.WaitForWindow(QStringLiteral("^Save As$"));
+    ASSERT_FALSE(dialog.isEmpty()) << "the save dialog did not open";
+    // The keys go to the dialog only once it has the focus and its name field is ready.
+    session.Run(QStringLiteral("xdotool"),
+                {QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog});
+    QThread::msleep(1000);
     session.Run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"),
                                             QStringLiteral("20"), out.filePath("ClipA.jpg")});
     session.Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
