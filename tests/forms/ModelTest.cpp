@@ -13,7 +13,6 @@
 #include <QUrl>
 #include <functional>
 #include <iostream>
-#include <map>
 
 #include "BoardState.h"
 #include "ClipBoardModel.h"
@@ -112,9 +111,8 @@ class ModelTest : public MainWindowFixture {
     ClipBoardModel model;
     std::unique_ptr<QTemporaryDir> folder;
     int expectedSaveDialogs = 0;
-    // Save All's Clips by the step that wrote them.
-    std::map<size_t, std::vector<int>> savedClips;
-    std::map<size_t, std::vector<int>> savedPictures;
+    // The Clips the step's Save All writes, each with its picture.
+    std::vector<std::pair<int, int>> saved;
 };
 
 // Every window writes the settings file as it closes, one synced write per entry. The many
@@ -147,8 +145,6 @@ void ModelTest::StartProgram() {
 std::optional<StepFailure> ModelTest::Run(const ModelSequence& sequence) {
     model = ClipBoardModel();
     folder = std::make_unique<QTemporaryDir>();
-    savedClips.clear();
-    savedPictures.clear();
     StartProgram();
     std::optional<StepFailure> failure;
     for (size_t i = 0; i < sequence.size() && !failure; ++i) {
@@ -163,6 +159,7 @@ std::optional<StepFailure> ModelTest::Run(const ModelSequence& sequence) {
 std::optional<std::string> ModelTest::Step(const ModelCommand& command, size_t index) {
     stepDialogs.Reset();
     expectedSaveDialogs = 0;
+    saved.clear();
     const BoardState before = Board();
     const std::vector<QString> expectedBoxes = Apply(command, index);
     const BoardState after = Board();
@@ -281,8 +278,7 @@ std::vector<QString> ModelTest::ApplySaveAll(const ModelCommand& c, size_t index
     } else if (c.yes) {
         stepDialogs.saveName = dir.filePath(QStringLiteral("save%1_.bmp").arg(index));
         for (const int clip : model.SaveAll()) {
-            savedClips[index].push_back(clip);
-            savedPictures[index].push_back(model.images[clip]);
+            saved.emplace_back(clip, model.images[clip]);
         }
     } else {
         stepDialogs.saveName = std::optional<QString>();
@@ -296,17 +292,15 @@ std::optional<std::string> ModelTest::WrongFiles(size_t index) const {
     const QDir dir(folder->path());
     const QString stem = QStringLiteral("save%1_").arg(index);
     const QStringList written = dir.entryList({stem + QStringLiteral("*.bmp")}, QDir::Files);
-    const auto clips = savedClips.find(index);
-    const size_t expected = clips == savedClips.end() ? 0 : clips->second.size();
-    if (static_cast<size_t>(written.size()) != expected) {
+    if (static_cast<size_t>(written.size()) != saved.size()) {
         return "Save All wrote " + std::to_string(written.size()) + " files, not " +
-               std::to_string(expected);
+               std::to_string(saved.size());
     }
-    for (size_t k = 0; k < expected; ++k) {
-        const QString path = dir.filePath(stem + QStringLiteral("%1.bmp").arg(clips->second[k]));
-        const int picture = QFile::exists(path) ? PictureNumber(ReadBmp(ReadWholeFile(path))) : 0;
-        if (picture != savedPictures.at(index)[k]) {
-            return "Save All's file " + path.toStdString() + " holds #" + std::to_string(picture);
+    for (const auto& [clip, picture] : saved) {
+        const QString path = dir.filePath(stem + QStringLiteral("%1.bmp").arg(clip));
+        const int found = QFile::exists(path) ? PictureNumber(ReadBmp(ReadWholeFile(path))) : 0;
+        if (found != picture) {
+            return "Save All's file " + path.toStdString() + " holds #" + std::to_string(found);
         }
     }
     return std::nullopt;
