@@ -110,14 +110,22 @@ void ReadMaskedRow(const uchar* row, int bitCount, const TChannel (&channels)[3]
     }
 }
 
-void DecodeRows(const QByteArray& file, const TBmpLayout& layout, QImage& image) {
-    const qint64 width = layout.width;
-    const qint64 stride = (width * layout.bitCount + 31) / 32 * 4;
-    const qint64 rowBytes = (width * layout.bitCount + 7) / 8;
+qint64 StrideOf(const TBmpLayout& layout) {
+    return (qint64(layout.width) * layout.bitCount + 31) / 32 * 4;
+}
+
+// Checked before the image is allocated, so a few header bytes cannot claim a gigabyte.
+void RequirePixelRows(const QByteArray& file, const TBmpLayout& layout) {
+    const qint64 rowBytes = (qint64(layout.width) * layout.bitCount + 7) / 8;
     // The last row's padding is sometimes left out; the pixels themselves must all be there.
-    if (layout.pixelOffset + stride * (layout.height - 1) + rowBytes > file.size()) {
+    if (layout.pixelOffset + StrideOf(layout) * (layout.height - 1) + rowBytes > file.size()) {
         Invalid();
     }
+}
+
+void DecodeRows(const QByteArray& file, const TBmpLayout& layout, QImage& image) {
+    const qint64 width = layout.width;
+    const qint64 stride = StrideOf(layout);
     const TChannel channels[3] = {TChannel(layout.masks[0]), TChannel(layout.masks[1]),
                                   TChannel(layout.masks[2])};
     const auto* pixels = reinterpret_cast<const uchar*>(file.constData()) + layout.pixelOffset;
@@ -145,9 +153,13 @@ TBitmap ReadBmp(const QByteArray& file, qint64 maxPixels) {
         return bitmap;
     }
     const TBmpLayout layout = ParseBmpHeaders(file);
+    const bool compressed = layout.compression == kBiRle8 || layout.compression == kBiRle4;
+    CheckImageSize(layout.width, layout.height, maxPixels);
+    if (!compressed) {
+        RequirePixelRows(file, layout);
+    }
     QImage image =
         AllocateImage(layout.width, layout.height, ImageFormatOf(layout.bitCount), maxPixels);
-    const bool compressed = layout.compression == kBiRle8 || layout.compression == kBiRle4;
     if (layout.bitCount <= 8) {
         image.setColorTable(layout.palette);
     }

@@ -35,7 +35,9 @@ void WriteWholeFile(const QString& path, const QByteArray& bytes) {
     if (!file.open(QIODevice::WriteOnly)) {
         throw CreateError(path, file.errorString());
     }
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
+    // QSaveFile notices a failed write() but not a failed flush of its buffer inside commit():
+    // a small file on a full disk would replace the former one with an empty file.
+    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
         throw CreateError(path, file.errorString());
     }
 }

@@ -65,7 +65,8 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
     bool written = false;
     if (bytes && FitsOneLine(section, key, value) && file.open(QIODevice::WriteOnly)) {
         const QByteArray updated = SetProfileValue(*bytes, section, key, value);
-        written = file.write(updated) == updated.size() && file.commit();
+        // Flushed before commit(), which overlooks a buffer that cannot be written out.
+        written = file.write(updated) == updated.size() && file.flush() && file.commit();
     }
     if (!written) {
         throw EPlatformError(QStringLiteral("Unable to write to %1").arg(fileName_));

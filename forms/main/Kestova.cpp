@@ -14,7 +14,6 @@
 namespace {
 // The client area below the menu bar of a window of 1147 x 737 with a standard frame.
 constexpr QSize kClientSize(1131, 679);
-constexpr int kControlPanelHeight = 129;
 }  // namespace
 
 TfKestova::TfKestova(Services services, QWidget* parent)

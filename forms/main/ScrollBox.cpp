@@ -4,6 +4,9 @@
 
 TScrollbox::TScrollbox(QWidget* parent) : QScrollArea(parent) {
     setFrameShape(QFrame::NoFrame);
+    // A click on a thumbnail would otherwise hand the grid the focus, and with it the arrow keys,
+    // which then scroll instead of selecting.
+    setFocusPolicy(Qt::TabFocus);
     setWidgetResizable(false);
     auto* content = new QWidget;
     content->resize(0, 0);

@@ -241,7 +241,7 @@ TEST_F(Editing, EmptyClipColourRepaintsTheClipsWithoutUnsavedImages) {
 
 namespace {
 
-// A PNG whose header claims the given size, followed by no pixels.
+// A PNG whose header claims the given size, followed by an empty pixel chunk.
 QByteArray PngClaiming(quint32 width, quint32 height) {
     auto crc32 = [](const QByteArray& bytes) {
         quint32 crc = 0xFFFFFFFFu;
@@ -260,16 +260,21 @@ QByteArray PngClaiming(quint32 width, quint32 height) {
         }
         return bytes;
     };
-    const QByteArray header =
-        "IHDR" + bigEndian(width) + bigEndian(height) + QByteArray::fromHex("0802000000");
-    return QByteArray::fromHex("89504E470D0A1A0A") + bigEndian(13) + header +
-           bigEndian(crc32(header));
+    auto chunk = [&](const QByteArray& typeAndData) {
+        return bigEndian(static_cast<quint32>(typeAndData.size() - 4)) + typeAndData +
+               bigEndian(crc32(typeAndData));
+    };
+    return QByteArray::fromHex("89504E470D0A1A0A") +
+           chunk("IHDR" + bigEndian(width) + bigEndian(height) +
+                 QByteArray::fromHex("0802000000")) +
+           chunk("IDAT") + chunk("IEND");
 }
 
 }  // namespace
 
 TEST_F(Editing, ImagesTheClipboardCannotDeliverAreRefusedAndChangeNothing) {
     PasteInto(4, Qt::red);
+    std::vector<QString> errors;
     for (const QByteArray& offered :
          {QByteArray("not a png at all"), PngClaiming(100000, 100000), PngClaiming(64, 64)}) {
         auto* data = new QMimeData;
@@ -280,9 +285,13 @@ TEST_F(Editing, ImagesTheClipboardCannotDeliverAreRefusedAndChangeNothing) {
         PressKey(Qt::Key_V, Qt::ControlModifier);
         ASSERT_EQ(dialogs.messages.size(), 1u);
         EXPECT_EQ(dialogs.messages[0].icon, Dialogs::Icon::Error);
+        errors.push_back(dialogs.messages[0].text);
         EXPECT_EQ(ClipPixel(4), qRgb(255, 0, 0));
         EXPECT_EQ(Probe().uFlag(), 4);
         EXPECT_TRUE(Probe().ubmp().Empty());
     }
-    EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("cannot be read")));
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("cannot be read")));
+    // Refused by its header, before the pixels are read.
+    EXPECT_EQ(errors[1], QStringLiteral("Image is too large to open (100000 x 100000 pixels)."));
+    EXPECT_TRUE(errors[2].contains(QStringLiteral("cannot be read")));
 }

@@ -2,8 +2,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 
 #include "controls/ColrBtn.h"
+#include "settings/TempProfile.h"
 #include "support/MainWindowFixture.h"
 
 namespace {
@@ -62,4 +64,40 @@ TEST_F(MainWindowSettings, UnreadableColourShowsTheErrorAndTheWindowStillOpens) 
     EXPECT_TRUE(Window().isVisible());
     EXPECT_FALSE(Window().cbSaveAll->isChecked());
     EXPECT_EQ(Window().bOut->Color(), clBlack);
+}
+
+TEST_F(MainWindowSettings, GarbageReadsAsTheDefaultsWithoutABox) {
+    QByteArray binary(64 * 1024, '\0');
+    QRandomGenerator random(12);
+    for (char& byte : binary) {
+        byte = static_cast<char>(random.bounded(256));
+    }
+    const struct {
+        const char* name;
+        QByteArray file;
+    } cases[] = {
+        {"binary bytes", binary},
+        {"a value of 1 MiB", "[Options]\r\ncbTrim=" + QByteArray(1 << 20, '0') + "x\r\n"},
+        {"NULs inside the names", Raw("[Opt\0ions]\r\ncbTr\0im=0\r\n[Options\0]\r\nrb18=1")},
+        {"invalid UTF-8",
+         "[Options]\r\ncbTrim=\xC3\x28\r\nrb12=\xFF\xFE\xFD\r\ncbConf=0\xE2\x82\r\n"},
+        {"UTF-16 text",
+         Raw("\xFF\xFE[\0O\0p\0t\0i\0o\0n\0s\0]\0\r\0\n\0r\0b\0\x31\0\x38\0=\0\x31\0")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteIni(c.file);
+        CreateWindow();
+        EXPECT_TRUE(dialogs.messages.empty());
+        const TfKestova& w = Window();
+        const std::vector<const QAbstractButton*> options{
+            w.cbShowFull, w.cbConf, w.cbSaveAll, w.cbTrim, w.cbArrowOpt, w.cbRollOver, w.rb6};
+        for (const QAbstractButton* option : options) {
+            EXPECT_TRUE(option->isChecked()) << option->text().toStdString();
+        }
+        EXPECT_EQ(Window().bOut->Color(), clBlack);
+        EXPECT_EQ(Window().bBkg->Color(), clBlack);
+        DestroyWindow();
+        dialogs.messages.clear();
+    }
 }

@@ -155,6 +155,13 @@ TEST_F(Selection, ClickAndAnyMouseButtonSelect) {
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
+TEST_F(Selection, ArrowsGoOnSelectingAfterAClickOnAThumbnail) {
+    Window().cbRollOver->setChecked(false);
+    QTest::mouseClick(Probe().IM(9), Qt::LeftButton);
+    PressKey(Qt::Key_Down);
+    EXPECT_EQ(Probe().pbFlag(), 15);
+}
+
 TEST_F(Selection, CtrlWithAPressShowsTheDragMessageAfterSelecting) {
     Window().cbRollOver->setChecked(false);
     QTest::mousePress(Probe().IM(5), Qt::LeftButton, Qt::ControlModifier);

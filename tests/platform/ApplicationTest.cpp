@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 #include <QTest>
+#include <new>
 
 #include "platform/Application.h"
 #include "platform/Error.h"
@@ -27,6 +28,18 @@ TEST(Application, ErrorInsideAnEventShowsTheErrorBoxAndGoesOn) {
     EXPECT_EQ(box.caption, QStringLiteral("Vistrel"));
     EXPECT_EQ(box.buttons, Dialogs::Buttons::OK);
     EXPECT_EQ(box.icon, Dialogs::Icon::Error);
+}
+
+TEST(Application, AFailedAllocationInsideAnEventShowsTheErrorBox) {
+    ScriptedDialogs dialogs;
+    TApplication::Instance()->SetDialogs(&dialogs);
+    QPushButton button(QStringLiteral("Allocate"));
+    QObject::connect(&button, &QPushButton::clicked, [] { throw std::bad_alloc(); });
+    button.show();
+    QTest::mouseClick(&button, Qt::LeftButton);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("Out of memory."));
+    EXPECT_EQ(dialogs.messages[0].icon, Dialogs::Icon::Error);
 }
 
 TEST(Application, MessageEndingInAFullStopGetsNoSecondOne) {

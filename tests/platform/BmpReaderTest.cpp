@@ -276,6 +276,10 @@ TEST(BmpReader, MessagesSayWhatIsWrong) {
     EXPECT_EQ(messageOf(QByteArray("not a bitmap")), "Bitmap image is not valid");
     EXPECT_EQ(messageOf(Mutated(kRgb24, [](TBmpFields& f) { f.width = f.height = 60000; })),
               "Image is too large to open (60000 x 60000 pixels)");
+    // A size that could be held, but with the pixels missing: refused before the gigabyte
+    // the header asks for is allocated.
+    EXPECT_EQ(messageOf(Mutated(kRgb24, [](TBmpFields& f) { f.width = f.height = 16000; })),
+              "Bitmap image is not valid");
     EXPECT_EQ(messageOf(Mutated(kRgb24, [](TBmpFields& f) { f.compression = 5; })),
               "Bitmap image uses a format that is not supported");
 }

@@ -13,6 +13,7 @@ class KestovaProbe {
     int ClipCt() const { return w.ClipCt; }
     int& pbFlag() { return w.pbFlag; }
     int& uFlag() { return w.uFlag; }
+    int uDirtyFlag() const { return w.uDirtyFlag; }
     int zi() const { return w.zi; }
     int zp() const { return w.zp; }
     int addclips() const { return w.addclips; }

@@ -32,6 +32,9 @@ std::optional<TColor> ScriptedDialogs::PickColor(TColor initial) {
 
 std::optional<QString> ScriptedDialogs::PickSaveFile(const SavePicture& settings) {
     saveRequests.push_back(settings);
+    if (whileSaveDialogOpen) {
+        whileSaveDialogOpen();
+    }
     if (saveNames.empty()) {
         ADD_FAILURE() << "unscripted save dialog";
         return std::nullopt;

@@ -23,6 +23,8 @@ class ScriptedDialogs : public Dialogs {
 
     // Runs while the colour dialog is open, to look at the screen behind it.
     std::function<void()> whileColorDialogOpen;
+    // Runs while the save dialog is open, as the user may change the disk meanwhile.
+    std::function<void()> whileSaveDialogOpen;
 
     Answer ShowMessageBox(const Message& message) override;
     std::optional<TColor> PickColor(TColor initial) override;
