@@ -14,6 +14,7 @@
 #include "Harness.h"
 #include "Inputs.h"
 #include "forms/main/Kestova.h"
+#include "forms/main/ScrollBox.h"
 
 namespace {
 
@@ -99,8 +100,9 @@ TBenchmark PasteBenchmark(const QString& name, std::shared_ptr<TClipboardWorld> 
             [world, png] {
                 world->owner.Offer(png);
                 return Timed([world] {
-                    world->program.Window().Paste1Click();
-                    PaintNow(world->program.Window());
+                    TfKestova& window = world->program.Window();
+                    window.Paste1Click();
+                    PaintNow(*window.sbMain->viewport());
                 })();
             },
             [world, png] {

@@ -1,5 +1,6 @@
 // The grid and the viewer with large pictures.
 #include <QTemporaryDir>
+#include <cstdlib>
 
 #include "Desktop.h"
 #include "Harness.h"
@@ -56,7 +57,11 @@ std::vector<TBenchmark> WindowBenchmarks() {
              return ms;
          },
          Timed([world, reduced] {
-             world->photo.scaled(reduced, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+             const QImage scaled =
+                 world->photo.scaled(reduced, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+             if (scaled.isNull()) {
+                 std::abort();
+             }
          })},
     };
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/Error.h"
+#include "platform/PngRgbDecoder.h"
 
 namespace {
 
@@ -23,6 +24,9 @@ void Check(int result) {
 }  // namespace
 
 QImage DecodePng(const QByteArray& file, qint64 maxPixels) {
+    if (std::optional<QImage> common = DecodeRgbPng(file, maxPixels)) {
+        return *std::move(common);
+    }
     const SpngContext context(spng_ctx_new(0));
     if (!context) {
         throw EPlatformError(QStringLiteral("Out of memory for the PNG decoder"));

@@ -9,7 +9,8 @@ shift 3 2>/dev/null || true
 extra_cmake_args=("$@")
 
 build_packages=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins libgl-dev libjpeg62-turbo-dev
-  libgtest-dev libgmock-dev libxcb1-dev fonts-dejavu-core libspng-dev)
+  libgtest-dev libgmock-dev libxcb1-dev fonts-dejavu-core libspng-dev
+  libdeflate-dev)
 test_packages=(xvfb xauth xclip xdotool libjpeg-turbo-progs imagemagick)
 bench_packages=(libbenchmark-dev)
 

@@ -53,7 +53,79 @@ INSTANTIATE_TEST_SUITE_P(Png, PngKinds,
                                            PngCase{"mono", QImage::Format_Mono}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+quint32 Crc32(const QByteArray& bytes) {
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : bytes) {
+        crc ^= static_cast<quint8>(byte);
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+    }
+    return ~crc;
+}
+
+QByteArray BigEndian(quint32 value) {
+    const char bytes[] = {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
+    return QByteArray(bytes, 4);
+}
+
+QByteArray Chunk(const QByteArray& type, const QByteArray& data) {
+    return BigEndian(quint32(data.size())) + type + data + BigEndian(Crc32(type + data));
+}
+
+int Predictor(int filter, int left, int up, int upLeft) {
+    switch (filter) {
+        case 1:
+            return left;
+        case 2:
+            return up;
+        case 3:
+            return (left + up) / 2;
+        case 4: {
+            const int p = left + up - upLeft;
+            const int a = std::abs(p - left), b = std::abs(p - up), c = std::abs(p - upLeft);
+            return a <= b && a <= c ? left : (b <= c ? up : upLeft);
+        }
+        default:
+            return 0;
+    }
+}
+
+// An 8-bit RGB or RGBA file whose row y is stored with filter y % 5, so every filter is used.
+QByteArray PngWithEveryFilter(const QImage& image, bool alpha) {
+    const int bpp = alpha ? 4 : 3;
+    const QImage rows =
+        image.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+    const int length = rows.width() * bpp;
+    QByteArray filtered;
+    for (int y = 0; y < rows.height(); ++y) {
+        const uchar* row = rows.constScanLine(y);
+        const uchar* up = y > 0 ? rows.constScanLine(y - 1) : nullptr;
+        filtered += char(y % 5);
+        for (int i = 0; i < length; ++i) {
+            const int left = i >= bpp ? row[i - bpp] : 0;
+            const int above = up ? up[i] : 0;
+            const int aboveLeft = up && i >= bpp ? up[i - bpp] : 0;
+            filtered += char(row[i] - Predictor(y % 5, left, above, aboveLeft));
+        }
+    }
+    const QByteArray header = BigEndian(rows.width()) + BigEndian(rows.height()) +
+                              QByteArray::fromHex(alpha ? "0806000000" : "0802000000");
+    return QByteArray::fromHex("89504E470D0A1A0A") + Chunk("IHDR", header) +
+           Chunk("IDAT", qCompress(filtered).mid(4)) + Chunk("IEND", {});
+}
+
 }  // namespace
+
+TEST(PngDecoder, UndoesEveryRowFilterForRgbAndRgba) {
+    const QImage original = Pattern(QImage::Format_ARGB32);
+    for (const bool alpha : {false, true}) {
+        const QByteArray png = PngWithEveryFilter(original, alpha);
+        EXPECT_EQ(DecodePng(png), original.convertToFormat(QImage::Format_RGB32)) << alpha;
+        EXPECT_EQ(DecodePng(png),
+                  QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32));
+    }
+}
 
 TEST(PngDecoder, RefusesDamagedTruncatedAndOversizedFiles) {
     const QByteArray png = PngOf(Pattern(QImage::Format_RGB32));
