@@ -68,8 +68,12 @@ void TBitmap::FloodFillBorder(int x, int y, TColor border, TColor fill) {
     const QRgb fillRgb = ToQColor(fill).rgb() | 0xFF000000u;
     const int width = image_.width();
     const int height = image_.height();
+    // Changing() has detached the pixels: rows are addressed directly from here on, since
+    // scanLine() checks for sharing on every call and the fill touches each pixel several times.
+    uchar* const bits = image_.bits();
+    const qsizetype stride = image_.bytesPerLine();
     auto pixel = [&](int px, int py) -> QRgb& {
-        return reinterpret_cast<QRgb*>(image_.scanLine(py))[px];
+        return reinterpret_cast<QRgb*>(bits + py * stride)[px];
     };
     // Visited pixels are tracked apart from their colour, so a region already in the fill colour
     // is still crossed, as the border style asks.
