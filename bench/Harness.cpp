@@ -17,8 +17,12 @@ double Median(std::vector<double> values) {
     return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-// The two sides alternate, so a machine that slows down during the run slows both alike.
+// The two sides alternate, so a machine that slows down during the run slows both alike. A
+// first round of each is not counted: it pays for what only the first run loads (libraries,
+// fonts, caches) on whichever side happens to go first.
 bool Run(const TBenchmark& benchmark, int rounds) {
+    benchmark.ours();
+    benchmark.reference();
     std::vector<double> ours;
     std::vector<double> reference;
     for (int round = 0; round < rounds; ++round) {
