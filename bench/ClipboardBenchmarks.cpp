@@ -102,7 +102,7 @@ TBenchmark PasteBenchmark(const QString& name, std::shared_ptr<TClipboardWorld> 
                 return Timed([world] {
                     TfKestova& window = world->program.Window();
                     window.Paste1Click();
-                    PaintNow(*window.sbMain->viewport());
+                    PaintNow(*window.sbMain->Content());
                 })();
             },
             [world, png] {

@@ -48,8 +48,8 @@ std::vector<TBenchmark> WindowBenchmarks() {
     HideViewer(world->full);
     return {
         {QStringLiteral("grid repaint 24 MP vs empty Clips"), 1.5,
-         Timed([world] { PaintNow(*world->full.Window().sbMain->viewport()); }),
-         Timed([world] { PaintNow(*world->empty.Window().sbMain->viewport()); })},
+         Timed([world] { PaintNow(*world->full.Window().sbMain->Content()); }),
+         Timed([world] { PaintNow(*world->empty.Window().sbMain->Content()); })},
         {QStringLiteral("viewer 24 MP vs QImage::scaled"), 1.2,
          [world] {
              const double ms = Timed([world] { ShowViewer(world->full); })();
