@@ -9,6 +9,7 @@
 #include <new>
 
 #include "platform/Error.h"
+#include "platform/LargePages.h"
 
 namespace {
 
@@ -157,6 +158,7 @@ std::optional<QImage> DecodeRgbPng(const QByteArray& file, qint64 maxPixels) {
                                  .arg(png->width)
                                  .arg(png->height));
     }
+    PreferLargePages(buffer.get(), static_cast<size_t>(bufferSize));
     unsigned char* raw = buffer.get() + (bufferSize - rawSize);
     size_t inflated = 0;
     if (libdeflate_zlib_decompress(inflater.get(), png->compressed.constData(),
