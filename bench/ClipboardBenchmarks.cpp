@@ -29,12 +29,14 @@ const QString kPng = QStringLiteral("image/png");
 // It runs in the foreground and ends when another program takes the clipboard.
 class TClipboardOwner {
   public:
-    TClipboardOwner() {
-        QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged,
-                         [this] { ++changes_; });
-    }
+    TClipboardOwner()
+        : changed_(QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged,
+                                    [this] { ++changes_; })) {}
 
-    ~TClipboardOwner() { Stop(); }
+    ~TClipboardOwner() {
+        QObject::disconnect(changed_);
+        Stop();
+    }
 
     void Offer(const QString& pngPath) {
         if (xclip_ && xclip_->state() == QProcess::Running && offered_ == pngPath) {
@@ -67,6 +69,7 @@ class TClipboardOwner {
         }
     }
 
+    QMetaObject::Connection changed_;
     std::unique_ptr<QProcess> xclip_;
     QString offered_;
     int changes_ = 0;
