@@ -24,16 +24,13 @@ std::vector<TBenchmark> JpegBenchmarks() {
     WriteWholeFile(ppm, PpmBytes(bitmap->Image()));
     WriteWholeFile(jpeg, EncodeJpeg(*bitmap));
     return {
-        {"jpeg decode 24 MP vs djpeg", 1.05, [dir, jpeg] { DecodeJpeg(ReadWholeFile(jpeg)); },
-         [dir, jpeg] {
+        {"jpeg decode 24 MP vs djpeg", 1.05,
+         Timed([dir, jpeg] { DecodeJpeg(ReadWholeFile(jpeg)); }), Timed([dir, jpeg] {
              RunProgram("djpeg", {"-outfile", "/dev/null", jpeg});
-         }},
+         })},
         {"jpeg encode 24 MP vs cjpeg", 1.05,
-         [dir, bitmap, ours] { WriteWholeFile(ours, EncodeJpeg(*bitmap)); },
-         [dir, ppm] {
-             RunProgram("cjpeg", {"-quality", "90", "-dct", "float", "-baseline", "-outfile",
-                                  dir->filePath("cjpeg.jpg"), ppm});
-         }},
+         Timed([dir, bitmap, ours] { WriteWholeFile(ours, EncodeJpeg(*bitmap)); }),
+         Timed([dir, ppm] { RunCjpeg(ppm, dir->filePath("cjpeg.jpg")); })},
     };
 }
 
@@ -44,12 +41,13 @@ std::vector<TBenchmark> BmpBenchmarks() {
     const QString bmp = dir->filePath("photo.bmp");
     const QString copy = dir->filePath("copy.bmp");
     WriteWholeFile(bmp, WriteBmp(*bitmap));
-    auto copyFile = [dir, bmp, copy] { CopyFile(bmp, copy); };
+    const TMeasure copyFile = Timed([dir, bmp, copy] { CopyFile(bmp, copy); });
     return {
-        {"bmp read 24 MP 32-bit vs copy", 2.0, [dir, bmp] { ReadBmp(ReadWholeFile(bmp)); },
+        {"bmp read 24 MP 32-bit vs copy", 2.0, Timed([dir, bmp] { ReadBmp(ReadWholeFile(bmp)); }),
          copyFile},
         {"bmp write 24 MP 32-bit vs copy", 2.0,
-         [dir, bitmap] { WriteWholeFile(dir->filePath("ours.bmp"), WriteBmp(*bitmap)); }, copyFile},
+         Timed([dir, bitmap] { WriteWholeFile(dir->filePath("ours.bmp"), WriteBmp(*bitmap)); }),
+         copyFile},
     };
 }
 

@@ -1,6 +1,7 @@
 #include "Inputs.h"
 
 #include <QFile>
+#include <QPainter>
 #include <QProcess>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,29 @@ QImage SyntheticPhoto(int width, int height, QImage::Format format) {
         }
     }
     return image.convertToFormat(format);
+}
+
+QImage SyntheticScreenshot(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(QColor(40, 44, 52));
+    QPainter painter(&image);
+    const int windowWidth = width / 3;
+    const int windowHeight = height / 2;
+    for (int column = 0; column < 3; ++column) {
+        for (int row = 0; row < 2; ++row) {
+            const QRect window(column * windowWidth + 8, row * windowHeight + 8, windowWidth - 16,
+                               windowHeight - 16);
+            painter.fillRect(window, QColor(250, 250, 250));
+            painter.fillRect(window.x(), window.y(), window.width(), 40, QColor(60, 90, 160));
+            // Lines of words: short dark runs of uneven length, as text is from afar.
+            for (int y = window.y() + 60; y < window.bottom() - 20; y += 24) {
+                for (int x = window.x() + 12; x < window.right() - 80; x += 10 + (x * 7 + y) % 60) {
+                    painter.fillRect(x, y, 6 + (x * 13 + y * 3) % 50, 12, QColor(30, 30, 30));
+                }
+            }
+        }
+    }
+    return image;
 }
 
 QByteArray PpmBytes(const QImage& image) {
@@ -42,6 +66,11 @@ void RunProgram(const QString& program, const QStringList& arguments) {
                      process.readAllStandardError().constData());
         std::exit(2);
     }
+}
+
+void RunCjpeg(const QString& input, const QString& output) {
+    RunProgram("cjpeg",
+               {"-quality", "90", "-dct", "float", "-baseline", "-outfile", output, input});
 }
 
 void CopyFile(const QString& from, const QString& to) {

@@ -3,6 +3,23 @@
 #include <QPainter>
 #include <vector>
 
+namespace {
+
+// Whether no pixel of a 32-bit image has the colour, its alpha byte aside.
+bool NoPixelOf(const QImage& image, QRgb colour) {
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if ((row[x] | 0xFF000000u) == colour) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 int BitsPerPixel(TPixelFormat format) {
     switch (format) {
         case TPixelFormat::pf1bit:
@@ -66,10 +83,19 @@ void TBitmap::FloodFillBorder(int x, int y, TColor border, TColor fill) {
     Changing();
     const QRgb borderRgb = ToQColor(border).rgb() | 0xFF000000u;
     const QRgb fillRgb = ToQColor(fill).rgb() | 0xFF000000u;
+    if (NoPixelOf(image_, borderRgb)) {
+        // Nothing bounds the fill: every pixel is reached.
+        image_.fill(fillRgb);
+        return;
+    }
     const int width = image_.width();
     const int height = image_.height();
+    // Changing() has detached the pixels: rows are addressed directly from here on, since
+    // scanLine() checks for sharing on every call and the fill touches each pixel several times.
+    uchar* const bits = image_.bits();
+    const qsizetype stride = image_.bytesPerLine();
     auto pixel = [&](int px, int py) -> QRgb& {
-        return reinterpret_cast<QRgb*>(image_.scanLine(py))[px];
+        return reinterpret_cast<QRgb*>(bits + py * stride)[px];
     };
     // Visited pixels are tracked apart from their colour, so a region already in the fill colour
     // is still crossed, as the border style asks.

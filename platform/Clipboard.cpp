@@ -9,6 +9,7 @@
 
 #include "platform/Error.h"
 #include "platform/ImageLimits.h"
+#include "platform/PngDecoder.h"
 
 namespace {
 
@@ -17,6 +18,19 @@ const QString kPng = QStringLiteral("image/png");
 bool IsReadableImageType(const QString& mimeType) {
     return mimeType.startsWith(QStringLiteral("image/")) &&
            QImageReader::supportedMimeTypes().contains(mimeType.toLatin1());
+}
+
+QString UnreadableOffer(const QString& mimeType, const QString& reason) {
+    return QStringLiteral("The clipboard's image (%1) cannot be read: %2").arg(mimeType, reason);
+}
+
+// Qt's own PNG reader spends most of a large paste decoding; libspng takes a fraction of that.
+QImage DecodeOfferedPng(const QByteArray& bytes) {
+    try {
+        return DecodePng(bytes);
+    } catch (const EPlatformError& error) {
+        throw EPlatformError(UnreadableOffer(kPng, error.Message()));
+    }
 }
 
 // Decodes bytes another program offered, looking at the declared size before any pixels.
@@ -33,8 +47,7 @@ QImage DecodeOffered(const QByteArray& bytes, const QString& mimeType) {
     QImageReader::setAllocationLimit(static_cast<int>(kMaxImagePixels * 4 / (1024 * 1024)));
     QImage image = reader.read();
     if (image.isNull()) {
-        throw EPlatformError(QStringLiteral("The clipboard's image (%1) cannot be read: %2")
-                                 .arg(mimeType, reader.errorString()));
+        throw EPlatformError(UnreadableOffer(mimeType, reader.errorString()));
     }
     return image;
 }
@@ -43,7 +56,7 @@ QImage DecodeOffered(const QByteArray& bytes, const QString& mimeType) {
 // (every desktop program offers them), then Qt's own image, then any other readable type.
 QImage OfferedImage(const QMimeData& data) {
     if (data.hasFormat(kPng)) {
-        return DecodeOffered(data.data(kPng), kPng);
+        return DecodeOfferedPng(data.data(kPng));
     }
     if (data.hasImage()) {
         const QImage image = qvariant_cast<QImage>(data.imageData());

@@ -12,6 +12,27 @@ QSize ProportionalSize(int pictureWidth, int pictureHeight, int boxWidth, int bo
     return {static_cast<int>(boxHeight * aspect), boxHeight};
 }
 
+namespace {
+
+// Area-averaging a 24-megapixel picture down to a thumbnail takes about 100 ms, so a large
+// picture is first sampled down to a few times the target size, which costs next to nothing;
+// the averaging over those samples still smooths the result.
+constexpr int kSamplesPerSide = 4;
+
+QImage Rendering(const QImage& picture, QSize target) {
+    if (picture.size() == target) {
+        return picture;
+    }
+    const QSize sampled = target * kSamplesPerSide;
+    const QImage source =
+        picture.width() > sampled.width() && picture.height() > sampled.height()
+            ? picture.scaled(sampled, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+            : picture;
+    return source.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+}  // namespace
+
 TImage::TImage(QWidget* parent) : QWidget(parent) {}
 
 void TImage::SetPicture(const TBitmap& picture) {
@@ -52,11 +73,7 @@ void TImage::paintEvent(QPaintEvent* /*event*/) {
     // as sharp as the picture allows instead of enlarged from a logical-size copy.
     const qreal ratio = devicePixelRatioF();
     if (rendering_.isNull() || rendering_.devicePixelRatio() != ratio) {
-        const QSize deviceSize = (QSizeF(target.size()) * ratio).toSize();
-        rendering_ = deviceSize == picture_.Image().size()
-                         ? picture_.Image()
-                         : picture_.Image().scaled(deviceSize, Qt::IgnoreAspectRatio,
-                                                   Qt::SmoothTransformation);
+        rendering_ = Rendering(picture_.Image(), (QSizeF(target.size()) * ratio).toSize());
         rendering_.setDevicePixelRatio(ratio);
     }
     QPainter painter(this);

@@ -1,6 +1,7 @@
 #include "platform/ImageLimits.h"
 
 #include "platform/Error.h"
+#include "platform/LargePages.h"
 
 void CheckImageSize(qint64 width, qint64 height, qint64 maxPixels) {
     if (width <= 0 || height <= 0) {
@@ -22,5 +23,6 @@ QImage AllocateImage(qint64 width, qint64 height, QImage::Format format, qint64 
                                  .arg(width)
                                  .arg(height));
     }
+    PreferLargePages(image.bits(), static_cast<std::size_t>(image.sizeInBytes()));
     return image;
 }

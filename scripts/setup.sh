@@ -9,7 +9,7 @@ shift 3 2>/dev/null || true
 extra_cmake_args=("$@")
 
 build_packages=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins libgl-dev libjpeg62-turbo-dev
-  libgtest-dev libgmock-dev libxcb1-dev fonts-dejavu-core fonts-wine)
+  libgtest-dev libgmock-dev libxcb1-dev fonts-dejavu-core fonts-wine libspng-dev libdeflate-dev)
 test_packages=(xvfb xauth xclip xdotool libjpeg-turbo-progs imagemagick
   weston wl-clipboard qt6-wayland desktop-file-utils appstream)
 bench_packages=(libbenchmark-dev)

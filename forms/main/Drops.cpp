@@ -11,8 +11,10 @@
 #include "forms/main/Kestova.h"
 #include "forms/main/ScrollBox.h"
 #include "platform/Application.h"
+#include "platform/BusyCursor.h"
 #include "platform/Image.h"
 #include "platform/PictureFiles.h"
+#include "platform/WorkAhead.h"
 
 namespace {
 
@@ -44,6 +46,21 @@ std::optional<TBitmap> DecodeDroppedFile(const QString& path) {
             break;
     }
     return std::nullopt;
+}
+
+std::optional<TBitmap> DecodeWithBusyCursor(const QString& path) {
+    const TBusyCursor busy;
+    return DecodeDroppedFile(path);
+}
+
+QStringList TakenFiles(const QStringList& paths) {
+    QStringList taken;
+    for (const QString& path : paths) {
+        if (KindOf(path) != TDroppedKind::NotTaken) {
+            taken << path;
+        }
+    }
+    return taken;
 }
 
 // Other URLs (and the comment lines of a uri-list) are no files this program can read.
@@ -147,20 +164,23 @@ void TfKestova::AcceptSeveralFiles(const QStringList& paths, const std::vector<i
         services_.dialogs.ShowMessageBox(
             {text, QStringLiteral("Multiple Paste"), Dialogs::Buttons::OK, Dialogs::Icon::None});
     }
-    qsizetype d = 0;
-    for (int j = 0; j < ClipCt && d < paths.size(); ++j) {
-        if (occupied[j] > 0) {
-            continue;
+    // A file that is not taken leaves its Clip to the next file; files beyond the last empty
+    // Clip are never read.
+    const QStringList taken = TakenFiles(paths);
+    std::vector<int> empty;
+    for (int j = 0; j < ClipCt && std::ssize(empty) < taken.size(); ++j) {
+        if (occupied[j] == 0) {
+            empty.push_back(j);
         }
-        // A file that is not taken leaves its Clip to the next file.
-        std::optional<TBitmap> picture;
-        while (!picture && d < paths.size()) {
-            picture = DecodeDroppedFile(paths[d++]);
-        }
-        if (picture) {
-            FillClip(j, *picture);
-            isDirtyFlag[j] = 1;
-        }
+    }
+    const TBusyCursor busy;
+    // Later files are decoded while earlier ones fill their Clips, which happens in order: a
+    // file that cannot be read stops the drop with the Clips before it filled.
+    TWorkAhead<std::optional<TBitmap>> pictures(
+        empty.size(), [&taken](std::size_t k) { return DecodeDroppedFile(taken[qsizetype(k)]); });
+    for (const int j : empty) {
+        FillClip(j, *pictures.Next());
+        isDirtyFlag[j] = 1;
     }
 }
 
@@ -173,7 +193,7 @@ void TfKestova::AcceptOneFile(const QString& path, QPoint dropPoint, int selecte
             return;
         }
         TApplication::Instance()->ShowMessage(QStringLiteral("Empty Clip at %1").arg(k));
-        if (const std::optional<TBitmap> picture = DecodeDroppedFile(path)) {
+        if (const std::optional<TBitmap> picture = DecodeWithBusyCursor(path)) {
             RememberForUndo(k);
             FillClip(k, *picture);
         }
@@ -188,7 +208,7 @@ void TfKestova::AcceptOneFile(const QString& path, QPoint dropPoint, int selecte
             return;
         }
     }
-    if (const std::optional<TBitmap> picture = DecodeDroppedFile(path)) {
+    if (const std::optional<TBitmap> picture = DecodeWithBusyCursor(path)) {
         RememberForUndo(s);
         FillClip(s, *picture);
         isDirtyFlag[s] = 1;

@@ -1,6 +1,7 @@
 // Editing Clips: the clipboard, Delete, Undo, Clear All and the menus that offer them.
 #include "controls/ColrBtn.h"
 #include "forms/main/Kestova.h"
+#include "platform/BusyCursor.h"
 #include "platform/Clipboard.h"
 #include "platform/Image.h"
 
@@ -16,6 +17,7 @@ void TfKestova::Paste1Click() {
     if (!services_.clipboard.HasBitmap()) {
         return;
     }
+    const TBusyCursor busy;
     // Read first: an image the owner cannot deliver leaves the Clip and the undo slot alone.
     const TBitmap pasted = services_.clipboard.GetBitmap();
     RememberForUndo(pbFlag);

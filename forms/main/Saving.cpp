@@ -5,11 +5,19 @@
 #include "forms/main/SaveNames.h"
 #include "platform/Application.h"
 #include "platform/BmpWriter.h"
+#include "platform/BusyCursor.h"
 #include "platform/FileIO.h"
 #include "platform/JpegCodec.h"
+#include "platform/WorkAhead.h"
 
 namespace {
+
 constexpr int kJpegQuality = 90;
+
+QByteArray FileBytes(const TBitmap& bitmap, TSaveFormat format) {
+    return format == TSaveFormat::Jpeg ? EncodeJpeg(bitmap, kJpegQuality) : WriteBmp(bitmap);
+}
+
 }  // namespace
 
 void TfKestova::SaveAs1Click() {
@@ -29,6 +37,7 @@ void TfKestova::SaveAs1Click() {
         TApplication::Instance()->ShowMessage(QStringLiteral("File Exists.  Sorry"));
         return;
     }
+    const TBusyCursor busy;
     WriteClipFile(pbFlag, path, ClipFileBytes(pbFlag, format));
 }
 
@@ -46,16 +55,28 @@ void TfKestova::SaveAll1Click() {
 }
 
 void TfKestova::SaveAllInFormat(TSaveFormat format, const QString& name) {
+    const TBusyCursor busy;
+    std::vector<int> occupied;
+    // The encoders get their own copies: the pixels are shared, not copied.
+    std::vector<TBitmap> pictures;
     for (int i = 0; i < ClipCt; ++i) {
         if (!bmps[i]->Empty()) {
-            WriteClipFile(i, NumberedFileName(name, i), ClipFileBytes(i, format));
+            occupied.push_back(i);
+            pictures.push_back(*bmps[i]);
         }
+    }
+    // Later Clips are encoded while earlier ones are written; each file is written, its flag
+    // cleared and its error raised before anything of the next Clip happens.
+    TWorkAhead<QByteArray> encodings(pictures.size(), [&pictures, format](std::size_t k) {
+        return FileBytes(pictures[k], format);
+    });
+    for (const int i : occupied) {
+        WriteClipFile(i, NumberedFileName(name, i), encodings.Next());
     }
 }
 
 QByteArray TfKestova::ClipFileBytes(int index, TSaveFormat format) const {
-    return format == TSaveFormat::Jpeg ? EncodeJpeg(*bmps[index], kJpegQuality)
-                                       : WriteBmp(*bmps[index]);
+    return FileBytes(*bmps[index], format);
 }
 
 void TfKestova::WriteClipFile(int index, const QString& path, const QByteArray& bytes) {

@@ -4,6 +4,7 @@
 #include "forms/main/Kestova.h"
 #include "forms/viewer/KVViewer.h"
 #include "platform/BitmapDraw.h"
+#include "platform/BusyCursor.h"
 #include "platform/Screen.h"
 
 namespace {
@@ -64,6 +65,7 @@ void TfKestova::BViewClick() {
         KViewer->AssignPicture(clip);
     } else {
         const Reduction r = ReduceToWorkArea(clip.Width(), clip.Height(), workArea, capH, b2);
+        const TBusyCursor busy;
         const TBitmap reduced = StretchedBitmap(clip, r.width, r.height);
         KViewer->setWindowTitle(QStringLiteral("Clip Viewer - %1%").arg(r.percentage));
         KViewer->AssignPicture(reduced);

@@ -292,6 +292,8 @@ TEST_F(Editing, ImagesTheClipboardCannotDeliverAreRefusedAndChangeNothing) {
     }
     EXPECT_TRUE(errors[0].contains(QStringLiteral("cannot be read")));
     // Refused by its header, before the pixels are read.
-    EXPECT_EQ(errors[1], QStringLiteral("Image is too large to open (100000 x 100000 pixels)."));
+    EXPECT_TRUE(
+        errors[1].endsWith(QStringLiteral("Image is too large to open (100000 x 100000 pixels).")))
+        << errors[1].toStdString();
     EXPECT_TRUE(errors[2].contains(QStringLiteral("cannot be read")));
 }

@@ -56,3 +56,23 @@ TEST(Image, PaintsTheScaledPictureAndLeavesTheRestUnpainted) {
     EXPECT_EQ(shown.pixel(138, 103), qRgb(255, 0, 0));
     EXPECT_EQ(shown.pixel(138, 104), qRgb(0, 0, 255));
 }
+
+TEST(Image, AReducedLargePictureKeepsItsColoursAndTheirPlaces) {
+    TImage thumbnail;
+    thumbnail.resize(139, 139);
+    thumbnail.Stretch = true;
+    thumbnail.Proportional = true;
+    TBitmap picture;
+    picture.SetBlank(6000, 4000);
+    picture.FillRect(QRect(0, 0, 3000, 4000), RGBToColor(255, 0, 0));
+    picture.FillRect(QRect(3000, 0, 3000, 4000), RGBToColor(0, 0, 255));
+    thumbnail.SetPicture(picture);
+    QImage shown(139, 139, QImage::Format_RGB32);
+    shown.fill(Qt::green);
+    thumbnail.render(&shown, QPoint(), QRegion(), QWidget::RenderFlags());
+    EXPECT_EQ(shown.pixel(0, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(shown.pixel(67, 91), qRgb(255, 0, 0));
+    EXPECT_EQ(shown.pixel(71, 91), qRgb(0, 0, 255));
+    EXPECT_EQ(shown.pixel(138, 91), qRgb(0, 0, 255));
+    EXPECT_EQ(shown.pixel(138, 93), qRgb(0, 255, 0));
+}

@@ -1,0 +1,51 @@
+#include "platform/PngDecoder.h"
+
+#include <spng.h>
+
+#include <memory>
+
+#include "platform/Error.h"
+#include "platform/PngRgbDecoder.h"
+
+namespace {
+
+struct SpngContextFree {
+    void operator()(spng_ctx* context) const { spng_ctx_free(context); }
+};
+using SpngContext = std::unique_ptr<spng_ctx, SpngContextFree>;
+
+void Check(int result) {
+    if (result != 0) {
+        throw EPlatformError(
+            QStringLiteral("Damaged PNG data (%1)").arg(QString::fromUtf8(spng_strerror(result))));
+    }
+}
+
+}  // namespace
+
+QImage DecodePng(const QByteArray& file, qint64 maxPixels) {
+    if (std::optional<QImage> common = DecodeRgbPng(file, maxPixels)) {
+        return *std::move(common);
+    }
+    const SpngContext context(spng_ctx_new(0));
+    if (!context) {
+        throw EPlatformError(QStringLiteral("Out of memory for the PNG decoder"));
+    }
+    Check(spng_set_png_buffer(context.get(), file.constData(), static_cast<size_t>(file.size())));
+    spng_ihdr header{};
+    Check(spng_get_ihdr(context.get(), &header));
+    // The rows of these QImage formats are exactly the ones libspng writes, so it decodes in
+    // place. 16-bit samples are kept for Qt's conversion, which rounds them as Qt's reader does.
+    const bool deep = header.bit_depth == 16;
+    const int format = deep ? SPNG_FMT_RGBA16 : SPNG_FMT_RGBA8;
+    QImage image = AllocateImage(header.width, header.height,
+                                 deep ? QImage::Format_RGBA64 : QImage::Format_RGBA8888, maxPixels);
+    size_t size = 0;
+    Check(spng_decoded_image_size(context.get(), format, &size));
+    if (size != static_cast<size_t>(image.sizeInBytes())) {
+        throw EPlatformError(QStringLiteral("Damaged PNG data (unexpected image size)"));
+    }
+    Check(spng_decode_image(context.get(), image.bits(), size, format, SPNG_DECODE_TRNS));
+    image.convertTo(QImage::Format_RGB32);
+    return image;
+}

@@ -1,0 +1,184 @@
+#include "platform/PngRgbDecoder.h"
+
+#include <libdeflate.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "platform/Error.h"
+#include "platform/LargePages.h"
+
+namespace {
+
+constexpr unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr int kColourRgb = 2;
+constexpr int kColourRgba = 6;
+
+quint32 BigEndian32(const unsigned char* bytes) {
+    return quint32(bytes[0]) << 24 | quint32(bytes[1]) << 16 | quint32(bytes[2]) << 8 | bytes[3];
+}
+
+[[noreturn]] void Damaged(const char* what) {
+    throw EPlatformError(QStringLiteral("Damaged PNG data (%1)").arg(QLatin1String(what)));
+}
+
+struct TRgbPng {
+    qint64 width = 0;
+    qint64 height = 0;
+    int bytesPerPixel = 0;
+    QByteArray compressed;  // the IDAT chunks' data, joined
+};
+
+// The header and the compressed pixels of an 8-bit, non-interlaced RGB or RGBA file.
+std::optional<TRgbPng> ReadChunks(const QByteArray& file) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(file.constData());
+    const qsizetype size = file.size();
+    if (size < 8 + 25 || std::memcmp(bytes, kSignature, 8) != 0 ||
+        std::memcmp(bytes + 12, "IHDR", 4) != 0 || BigEndian32(bytes + 8) != 13) {
+        return std::nullopt;
+    }
+    const unsigned char* header = bytes + 16;
+    const int depth = header[8];
+    const int colour = header[9];
+    const bool plain = header[10] == 0 && header[11] == 0 && header[12] == 0;
+    if (depth != 8 || (colour != kColourRgb && colour != kColourRgba) || !plain) {
+        return std::nullopt;
+    }
+    TRgbPng png{BigEndian32(header), BigEndian32(header + 4), colour == kColourRgb ? 3 : 4, {}};
+    for (qsizetype at = 8; at + 12 <= size;) {
+        const qint64 length = BigEndian32(bytes + at);
+        const unsigned char* type = bytes + at + 4;
+        if (length > size - at - 12) {
+            return std::nullopt;
+        }
+        if (std::memcmp(type, "IDAT", 4) == 0) {
+            png.compressed.append(reinterpret_cast<const char*>(type + 4), length);
+        } else if (std::memcmp(type, "IEND", 4) == 0) {
+            return png;
+        }
+        at += 12 + length;
+    }
+    return std::nullopt;
+}
+
+int Paeth(int left, int up, int upLeft) {
+    const int p = left + up - upLeft;
+    const int toLeft = std::abs(p - left);
+    const int toUp = std::abs(p - up);
+    const int toUpLeft = std::abs(p - upLeft);
+    if (toLeft <= toUp && toLeft <= toUpLeft) {
+        return left;
+    }
+    return toUp <= toUpLeft ? up : upLeft;
+}
+
+// Undoes a row's filter from `filtered` into `row`; `previous` is the row above, unfiltered.
+void Unfilter(int filter, const unsigned char* filtered, unsigned char* row,
+              const unsigned char* previous, qint64 length, int bpp) {
+    const auto set = [&](qint64 i, int predicted) {
+        row[i] = static_cast<unsigned char>(filtered[i] + predicted);
+    };
+    switch (filter) {
+        case 0:
+            std::memcpy(row, filtered, static_cast<size_t>(length));
+            return;
+        case 1:
+            for (qint64 i = 0; i < length; ++i) {
+                set(i, i < bpp ? 0 : row[i - bpp]);
+            }
+            return;
+        case 2:
+            for (qint64 i = 0; i < length; ++i) {
+                set(i, previous[i]);
+            }
+            return;
+        case 3:
+            for (qint64 i = 0; i < bpp; ++i) {
+                set(i, previous[i] >> 1);
+            }
+            for (qint64 i = bpp; i < length; ++i) {
+                set(i, (row[i - bpp] + previous[i]) >> 1);
+            }
+            return;
+        case 4:
+            for (qint64 i = 0; i < bpp; ++i) {
+                set(i, previous[i]);
+            }
+            for (qint64 i = bpp; i < length; ++i) {
+                set(i, Paeth(row[i - bpp], previous[i], previous[i - bpp]));
+            }
+            return;
+        default:
+            Damaged("unknown row filter");
+    }
+}
+
+// Transparency is dropped, as the Clip's 32-bit pixels have none; the colours stay.
+void ExpandRow(const unsigned char* row, qint64 width, int bpp, QRgb* out) {
+    for (qint64 x = 0; x < width; ++x, row += bpp) {
+        out[x] = qRgb(row[0], row[1], row[2]);
+    }
+}
+
+struct TMallocFree {
+    void operator()(unsigned char* data) const { std::free(data); }
+};
+
+struct TDecompressorFree {
+    void operator()(libdeflate_decompressor* decompressor) const {
+        libdeflate_free_decompressor(decompressor);
+    }
+};
+
+}  // namespace
+
+std::optional<QImage> DecodeRgbPng(const QByteArray& file, qint64 maxPixels) {
+    std::optional<TRgbPng> png = ReadChunks(file);
+    if (!png) {
+        return std::nullopt;
+    }
+    CheckImageSize(png->width, png->height, maxPixels);
+    const int bpp = png->bytesPerPixel;
+    const qint64 pixelRow = png->width * bpp;
+    const qint64 rawSize = (1 + pixelRow) * png->height;
+    const qint64 imageSize = png->width * 4 * png->height;
+    // One buffer for both: the inflated rows go to its end and the pixels are written from its
+    // start, never reaching a row not yet read, so a large paste faults in its memory once.
+    const qint64 bufferSize = std::max(rawSize, imageSize);
+    std::unique_ptr<unsigned char, TMallocFree> buffer(
+        static_cast<unsigned char*>(std::malloc(static_cast<size_t>(bufferSize))));
+    const std::unique_ptr<unsigned char[]> rows(new (std::nothrow) unsigned char[2 * pixelRow]());
+    const std::unique_ptr<libdeflate_decompressor, TDecompressorFree> inflater(
+        libdeflate_alloc_decompressor());
+    if (!buffer || !rows || !inflater) {
+        throw EPlatformError(QStringLiteral("Not enough memory to open the image (%1 x %2 pixels)")
+                                 .arg(png->width)
+                                 .arg(png->height));
+    }
+    PreferLargePages(buffer.get(), static_cast<size_t>(bufferSize));
+    unsigned char* raw = buffer.get() + (bufferSize - rawSize);
+    size_t inflated = 0;
+    if (libdeflate_zlib_decompress(inflater.get(), png->compressed.constData(),
+                                   static_cast<size_t>(png->compressed.size()), raw,
+                                   static_cast<size_t>(rawSize), &inflated) != LIBDEFLATE_SUCCESS ||
+        inflated != static_cast<size_t>(rawSize)) {
+        Damaged("compressed pixels");
+    }
+    unsigned char* previous = rows.get();  // zeros above the first row
+    unsigned char* current = rows.get() + pixelRow;
+    auto* pixels = reinterpret_cast<QRgb*>(buffer.get());
+    for (qint64 y = 0; y < png->height; ++y, raw += 1 + pixelRow) {
+        Unfilter(raw[0], raw + 1, current, previous, pixelRow, bpp);
+        ExpandRow(current, png->width, bpp, pixels + y * png->width);
+        std::swap(previous, current);
+    }
+    // The image frees the buffer from now on.
+    unsigned char* data = buffer.release();
+    return QImage(
+        data, static_cast<int>(png->width), static_cast<int>(png->height),
+        static_cast<qsizetype>(png->width * 4), QImage::Format_RGB32,
+        [](void* pixels) { std::free(pixels); }, data);
+}
