@@ -86,8 +86,13 @@ TEST(SavingAsAUserDoes, PastedImageIsSavedAsCjpegWouldAndClosingAsksOnlyWhileUns
     session.Run(QStringLiteral("xdotool"),
                 {QStringLiteral("mousemove"), QString::number(at.x() + 506),
                  QString::number(at.y() + 50), QStringLiteral("click"), QStringLiteral("1")});
-    ASSERT_FALSE(session.WaitForWindow(QStringLiteral("^Save As$")).isEmpty())
-        << "the save dialog did not open";
+    const QString dialog = session.WaitForWindow(QStringLiteral("^Save As$"));
+    ASSERT_FALSE(dialog.isEmpty()) << "the save dialog did not open";
+    // A slow program (under the sanitizers) maps the dialog before its name box has the focus,
+    // and the first letters typed would go astray.
+    session.Run(QStringLiteral("xdotool"),
+                {QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog});
+    QThread::msleep(500);
     session.Run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"),
                                             QStringLiteral("20"), out.filePath("ClipA.jpg")});
     session.Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
