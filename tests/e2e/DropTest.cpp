@@ -35,6 +35,7 @@ class DropsFromAnotherProgram : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(session.Started()) << "Xvfb did not start";
+        WriteSettingsWithoutRollover(home.path());
         mainWindow = session.StartProgram(home.path());
         ASSERT_FALSE(mainWindow.isEmpty()) << "no window titled Vistrel appeared";
         firstClip = FirstBlackRun(session.Screenshot(), kThumbnailEdge);

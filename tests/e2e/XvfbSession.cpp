@@ -2,11 +2,14 @@
 
 #include <xcb/xcb.h>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QProcessEnvironment>
 #include <QThread>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+
+#include "platform/FileIO.h"
 
 namespace {
 constexpr int kStartTimeoutMs = 15000;
@@ -161,4 +164,10 @@ QPoint XvfbSession::WindowPosition(const QString& windowId) {
         }
     }
     return position;
+}
+
+void WriteSettingsWithoutRollover(const QString& home) {
+    const QString documents = home + QStringLiteral("/Documents");
+    QDir().mkpath(documents);
+    WriteWholeFile(documents + QStringLiteral("/Vistrel.ini"), "[Options]\r\ncbRollOver=0\r\n");
 }

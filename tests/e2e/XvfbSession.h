@@ -42,3 +42,7 @@ class XvfbSession {
     std::unique_ptr<QProcess> program_;
     QString display_;
 };
+
+// Turns rollover selection off in the settings file of `home`, so the pointer resting on the
+// grid as the window appears, or crossing it before a slow drag has begun, moves no selection.
+void WriteSettingsWithoutRollover(const QString& home);
