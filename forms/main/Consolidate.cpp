@@ -13,7 +13,13 @@ void TfKestova::bConsClick() {
     if (FirstEmpty(isOccupiedFlag) < 0 || FirstOccupied(isOccupiedFlag) < 0) {
         return;
     }
+    // The undo slot follows its Clip: an Undo must give the image back where it belongs, never
+    // over an image that the compaction moved into the slot's old place.
+    const bool undoClipWasEmpty = bmps[uFlag]->Empty();
     CompactClips();
+    if (undoClipWasEmpty && !bmps[uFlag]->Empty()) {
+        uFlag = FirstEmpty(isOccupiedFlag);
+    }
     if (cbTrim->isChecked()) {
         TrimEmptyClips();
     }
@@ -49,6 +55,9 @@ void TfKestova::MoveClip(int from, int to) {
     // The thumbnail takes the image itself: the old one may have been flooded by a change of
     // the empty-Clip colour.
     LoadClip(to, *bmps[from]);
+    if (uFlag == from) {
+        uFlag = to;
+    }
     isOccupiedFlag[to] = 1;
     isDirtyFlag[to] = isDirtyFlag[from];
     ClearClip(from);

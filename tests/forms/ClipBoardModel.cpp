@@ -62,6 +62,11 @@ void ClipBoardModel::Consolidate(bool trim) {
         }
     }
     const int occupied = static_cast<int>(keptImages.size());
+    // The undo slot follows its Clip; one whose Clip was empty goes to the first empty Clip.
+    undoClip = images[undoClip] != 0
+                   ? static_cast<int>(std::count_if(images.begin(), images.begin() + undoClip,
+                                                    [](int image) { return image != 0; }))
+                   : (undoClip < occupied ? occupied : undoClip);
     std::fill(images.begin(), images.end(), 0);
     std::fill(flags.begin(), flags.end(), 0);
     std::copy(keptImages.begin(), keptImages.end(), images.begin());

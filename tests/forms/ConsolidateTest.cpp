@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QPointer>
+#include <QTest>
 #include <vector>
 
 #include "controls/ColrBtn.h"
@@ -232,6 +233,33 @@ TEST_P(ConsolidateSlots, SelectionAndUndoSlotAlwaysNameAClipLeftAfterTrim) {
 
 INSTANTIATE_TEST_SUITE_P(Table, ConsolidateSlots,
                          ::testing::Values(SlotCase{20, 15, 5, 5}, SlotCase{6, 23, 5, 5},
-                                           SlotCase{4, 1, 4, 1}, SlotCase{5, 0, 5, 0}));
+                                           // An empty undo Clip filled by the compaction: the
+                                           // slot goes to the first empty Clip.
+                                           SlotCase{4, 1, 4, 3}, SlotCase{5, 0, 5, 3},
+                                           SlotCase{4, 9, 4, 2}));
 
 }  // namespace
+
+TEST_F(Consolidate, UndoSlotFollowsItsClipSoUndoNeverOverwritesAMovedImage) {
+    // Clip 2's image was deleted (in the undo slot), and the compaction moves image 5 into
+    // Clip 2: Undo gives the deleted image back in the first empty Clip instead.
+    Fill({2, 5, 9});
+    Probe().pbFlag() = 2;
+    Window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    PressKey(Qt::Key_Delete);
+    Run(false);
+    EXPECT_EQ(Probe().uFlag(), 2);
+    Window().Undo1Click();
+    ExpectHolds(0, 5, DirtyFor(5));
+    ExpectHolds(1, 9, DirtyFor(9));
+    ExpectHolds(2, 2, DirtyFor(2));
+
+    // An occupied undo Clip is followed to its new place.
+    Probe().Occupy(7, TaggedImage(7), 1);
+    Probe().pbFlag() = 7;
+    Window().Paste1Click();  // nothing on the clipboard: the undo slot stays
+    Probe().uFlag() = 7;
+    Run(false);
+    EXPECT_EQ(Probe().uFlag(), 3);
+}
