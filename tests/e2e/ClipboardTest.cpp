@@ -18,16 +18,8 @@ TEST(ClipboardWithOtherPrograms, AnImageGoesInAndComesBackOutPixelForPixel) {
     const QImage original = Gradient(301, 199);
     const QString pngPath = home.filePath(QStringLiteral("in.png"));
     ASSERT_TRUE(original.save(pngPath, "PNG"));
-    // xclip stays in the background as the clipboard's owner until another program takes over.
-    QProcess owner;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), session.Display());
-    owner.setProcessEnvironment(environment);
-    owner.start(QStringLiteral("xclip"),
-                {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
-                 QStringLiteral("image/png"), QStringLiteral("-i"), pngPath});
-    ASSERT_TRUE(owner.waitForStarted());
-    QThread::msleep(300);
+    const std::unique_ptr<QProcess> owner = session.OfferImage(pngPath);
+    ASSERT_EQ(owner->state(), QProcess::Running);
 
     session.Run(QStringLiteral("xdotool"),
                 {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
@@ -35,7 +27,7 @@ TEST(ClipboardWithOtherPrograms, AnImageGoesInAndComesBackOutPixelForPixel) {
     QThread::msleep(300);
     session.Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+c")});
     QThread::msleep(300);
-    owner.waitForFinished(3000);
+    owner->waitForFinished(3000);
 
     const QByteArray copied =
         session.Run(QStringLiteral("xclip"),

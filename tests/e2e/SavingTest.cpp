@@ -60,15 +60,8 @@ TEST(SavingAsAUserDoes, PastedImageIsSavedAsCjpegWouldAndClosingAsksOnlyWhileUns
     const QImage pixels = Gradient(101, 67);
     const QString pngPath = home.filePath(QStringLiteral("in.png"));
     ASSERT_TRUE(pixels.save(pngPath, "PNG"));
-    QProcess owner;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), session.Display());
-    owner.setProcessEnvironment(environment);
-    owner.start(QStringLiteral("xclip"),
-                {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
-                 QStringLiteral("image/png"), QStringLiteral("-i"), pngPath});
-    ASSERT_TRUE(owner.waitForStarted());
-    QThread::msleep(300);
+    const std::unique_ptr<QProcess> owner = session.OfferImage(pngPath);
+    ASSERT_EQ(owner->state(), QProcess::Running);
     session.Run(QStringLiteral("xdotool"),
                 {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
     session.Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+v")});
@@ -108,6 +101,6 @@ TEST(SavingAsAUserDoes, PastedImageIsSavedAsCjpegWouldAndClosingAsksOnlyWhileUns
     // Saved: closing asks nothing and the program ends.
     session.RequestClose(window);
     EXPECT_TRUE(session.ProgramEndsCleanly());
-    owner.kill();
-    owner.waitForFinished();
+    owner->kill();
+    owner->waitForFinished();
 }

@@ -133,6 +133,15 @@ bool XvfbSession::ProgramEndsCleanly(int timeoutMs) {
            program_->exitStatus() == QProcess::NormalExit && program_->exitCode() == 0;
 }
 
+std::unique_ptr<QProcess> XvfbSession::OfferImage(const QString& pngPath) {
+    std::unique_ptr<QProcess> owner =
+        Start(QStringLiteral("xclip"),
+              {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
+               QStringLiteral("image/png"), QStringLiteral("-i"), pngPath});
+    QThread::msleep(300);
+    return owner;
+}
+
 QByteArray XvfbSession::Run(const QString& program, const QStringList& arguments, int timeoutMs) {
     QProcess tool;
     tool.setProcessEnvironment(DisplayEnvironment());

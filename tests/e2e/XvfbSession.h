@@ -25,6 +25,9 @@ class XvfbSession {
     // time-out.
     QString WaitForWindow(const QString& namePattern, int timeoutMs = 10000,
                           const QString& besides = {});
+    // Offers a PNG file on the clipboard the way another program does: xclip stays in the
+    // background as the owner until a program takes the clipboard over.
+    std::unique_ptr<QProcess> OfferImage(const QString& pngPath);
     // Runs a tool on this display; returns its standard output.
     QByteArray Run(const QString& program, const QStringList& arguments, int timeoutMs = 10000);
     QImage Screenshot();
