@@ -22,8 +22,6 @@ class Accessibility : public MainWindowFixture {
     void SetUp() override {
         MainWindowFixture::SetUp();
         Window().cbRollOver->setChecked(false);
-        Window().activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
     }
 
     void PasteInto(int index, QSize size) {

@@ -245,8 +245,6 @@ TEST_F(Consolidate, UndoSlotFollowsItsClipSoUndoNeverOverwritesAMovedImage) {
     // Clip 2: Undo gives the deleted image back in the first empty Clip instead.
     Fill({2, 5, 9});
     Probe().pbFlag() = 2;
-    Window().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
     PressKey(Qt::Key_Delete);
     Run(false);
     EXPECT_EQ(Probe().uFlag(), 2);

@@ -24,8 +24,6 @@ class Editing : public MainWindowFixture {
     void SetUp() override {
         MainWindowFixture::SetUp();
         Window().cbRollOver->setChecked(false);
-        Window().activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
     }
 
     void Select(int index) { Probe().pbFlag() = index; }

@@ -31,8 +31,6 @@ class HiDpi : public MainWindowFixture {
         }
         MainWindowFixture::SetUp();
         Window().cbRollOver->setChecked(false);
-        Window().activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
     }
 };
 

@@ -366,8 +366,6 @@ TEST_F(Saving, AJpegClipIsTheFileCjpegMakesOfItsPixels) {
     }
     const QImage pixels = Gradient(101, 67);
     QGuiApplication::clipboard()->setImage(pixels);
-    Window().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
     PressKey(Qt::Key_V, Qt::ControlModifier);
     ASSERT_EQ(Probe().bmp(1).Width(), 101);
 
@@ -425,8 +423,6 @@ TEST_F(Saving, ABmpClipKeepsTheDepthItCameWith) {
 
     // A pasted Clip holds the screen's depth: 32 bits.
     QGuiApplication::clipboard()->setImage(Gradient(5, 4));
-    Window().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
     Probe().pbFlag() = 1;
     PressKey(Qt::Key_V, Qt::ControlModifier);
     dialogs.saveNames.push_back(Out("pasted.bmp"));

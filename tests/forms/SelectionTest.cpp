@@ -15,12 +15,6 @@ namespace {
 
 class Selection : public MainWindowFixture {
   protected:
-    void SetUp() override {
-        MainWindowFixture::SetUp();
-        Window().activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
-    }
-
     void Enter(int index) {
         QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
         QApplication::sendEvent(Probe().IM(index), &enter);

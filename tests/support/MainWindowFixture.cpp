@@ -29,6 +29,9 @@ void MainWindowFixture::CreateWindow() {
     viewer = program->KViewer.get();
     Window().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window()));
+    // Active, as after a real start, so that shortcuts and the keyboard reach it.
+    Window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
 }
 
 void MainWindowFixture::DestroyWindow() {
