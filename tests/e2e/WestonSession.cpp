@@ -1,5 +1,7 @@
 #include "WestonSession.h"
 
+#include "ToolRun.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -92,15 +94,7 @@ bool WestonSession::StartProgram(const QString& home) {
 }
 
 QByteArray WestonSession::Run(const QString& program, const QStringList& arguments, int timeoutMs) {
-    QProcess tool;
-    tool.setProcessEnvironment(ClientEnvironment());
-    tool.start(program, arguments);
-    if (!tool.waitForFinished(timeoutMs)) {
-        tool.kill();
-        tool.waitForFinished();
-        return {};
-    }
-    return tool.readAllStandardOutput();
+    return RunTool(ClientEnvironment(), program, arguments, timeoutMs);
 }
 
 QImage WestonSession::Screenshot() {

@@ -1,5 +1,7 @@
 #include "XvfbSession.h"
 
+#include "ToolRun.h"
+
 #include <xcb/xcb.h>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -143,15 +145,7 @@ std::unique_ptr<QProcess> XvfbSession::OfferImage(const QString& pngPath) {
 }
 
 QByteArray XvfbSession::Run(const QString& program, const QStringList& arguments, int timeoutMs) {
-    QProcess tool;
-    tool.setProcessEnvironment(DisplayEnvironment());
-    tool.start(program, arguments);
-    if (!tool.waitForFinished(timeoutMs)) {
-        tool.kill();
-        tool.waitForFinished();
-        return {};
-    }
-    return tool.readAllStandardOutput();
+    return RunTool(DisplayEnvironment(), program, arguments, timeoutMs);
 }
 
 QImage XvfbSession::Screenshot() {
