@@ -13,6 +13,7 @@ if [ "${1:-}" = "--sanitize" ]; then
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   ctest --test-dir build-sanitize --output-on-failure -j2
 else
-  scripts/setup.sh test build Debug
+  # The benchmarks are built too, not run, so a change that breaks them shows here.
+  scripts/setup.sh test build Debug -DVISTREL_BENCH=ON
   ctest --test-dir build --output-on-failure -j2
 fi

@@ -27,7 +27,9 @@ void TApplication::Terminate() {
     if (terminateStep_) {
         terminateStep_();
     } else {
-        quit();
+        // Not quit(): since Qt 6 it closes every window first, which would run the main
+        // window's close handler and ask its question a second time.
+        exit(0);
     }
 }
 

@@ -22,7 +22,7 @@ class TApplication : public QApplication {
     void SetDialogs(Dialogs* dialogs) { dialogs_ = dialogs; }
     Dialogs& DialogsInUse() const;
 
-    // Ends the message loop; the windows are freed afterwards.
+    // Ends the message loop without closing the windows; they are freed afterwards.
     void Terminate();
     // Replaces what Terminate does (nothing given: end the message loop), so a test can see
     // the end of the run requested without ending the test program.

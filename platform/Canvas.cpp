@@ -1,6 +1,7 @@
 #include "platform/Canvas.h"
 
 #include <QFontMetrics>
+#include <cstdlib>
 
 QPen TCanvas::ActivePen() const {
     QPen qpen(ToQColor(pen.Color));
@@ -28,11 +29,28 @@ void TCanvas::FillRect(int left, int top, int right, int bottom) {
 }
 
 void TCanvas::LineTo(int x, int y) {
-    // The end point itself is not drawn.
-    QPen qpen = ActivePen();
-    qpen.setCapStyle(Qt::FlatCap);
-    painter_.setPen(qpen);
-    painter_.drawLine(QPointF(position_) + QPointF(0.5, 0.5), QPointF(x, y) + QPointF(0.5, 0.5));
+    // Pixel by pixel rather than Qt's line: a line covers its start pixel and leaves out its end
+    // pixel, so a line drawn on from where the last one ended covers the corner exactly once.
+    const int dx = std::abs(x - position_.x());
+    const int dy = -std::abs(y - position_.y());
+    const int stepX = position_.x() < x ? 1 : -1;
+    const int stepY = position_.y() < y ? 1 : -1;
+    const int offset = (pen.Width - 1) / 2;
+    const QColor color = ToQColor(pen.Color);
+    int error = dx + dy;
+    QPoint point = position_;
+    while (point != QPoint(x, y)) {
+        painter_.fillRect(point.x() - offset, point.y() - offset, pen.Width, pen.Width, color);
+        const int twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            point.rx() += stepX;
+        }
+        if (twice <= dx) {
+            error += dx;
+            point.ry() += stepY;
+        }
+    }
     position_ = QPoint(x, y);
 }
 

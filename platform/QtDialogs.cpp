@@ -4,7 +4,11 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+
+#include "platform/FileFilters.h"
 
 namespace {
 
@@ -38,20 +42,24 @@ QMessageBox::StandardButtons ToQtButtons(Dialogs::Buttons buttons) {
     return QMessageBox::Ok;
 }
 
-// Filters are written "Description|patterns|Description|patterns"; Qt wants
-// "Description (patterns);;...".
-QStringList ToQtFilters(const QString& filter) {
-    const QStringList parts = filter.split('|');
-    QStringList filters;
-    for (int i = 0; i + 1 < parts.size(); i += 2) {
-        QString description = parts[i];
-        const QString patterns = QString(parts[i + 1]).replace(';', ' ');
-        if (!description.contains('(')) {
-            description += " (" + patterns + ")";
-        }
-        filters << description;
+// The width a window needs to show `caption` whole in its title bar: the caption in a bold face
+// (the one window managers commonly use) and room for the title bar's buttons and margins.
+int CaptionWidth(const QString& caption) {
+    constexpr int kTitleBarButtonsAndMargins = 160;
+    QFont font = QApplication::font();
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(caption) + kTitleBarButtonsAndMargins;
+}
+
+// Qt sizes a message box by its text and buttons only; a spacer across its grid widens it to
+// what the caption needs, as the platform's boxes are.
+void WidenToCaption(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid) {
+        grid->addItem(new QSpacerItem(CaptionWidth(box.windowTitle()), 0, QSizePolicy::Minimum,
+                                      QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     }
-    return filters;
 }
 
 }  // namespace
@@ -59,6 +67,7 @@ QStringList ToQtFilters(const QString& filter) {
 Dialogs::Answer QtDialogs::ShowMessageBox(const Message& message) {
     QMessageBox box(ToQtIcon(message.icon), message.caption, message.text,
                     ToQtButtons(message.buttons), QApplication::activeWindow());
+    WidenToCaption(box);
     switch (box.exec()) {
         case QMessageBox::Ok:
             return Answer::OK;
@@ -86,7 +95,8 @@ std::optional<TColor> QtDialogs::PickColor(TColor initial) {
 std::optional<QString> QtDialogs::PickSaveFile(const SavePicture& settings) {
     QFileDialog dialog(QApplication::activeWindow());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilters(ToQtFilters(settings.filter));
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setNameFilters(ToQtNameFilters(settings.filter));
     // No default suffix here: ExecuteSavePicture adds the default extension for every dialog
     // alike, the scripted ones of the tests included.
     // The caller asks about existing files itself, with its own words.

@@ -20,6 +20,8 @@ Control* Place(Control* control, int left, int top, int width, int height) {
 
 QPushButton* MakeButton(QWidget* parent, const QString& caption, QRect bounds) {
     auto* button = new QPushButton(caption, parent);
+    // Outside a dialog a push button answers Enter only when it is an auto-default button.
+    button->setAutoDefault(true);
     return Place(button, bounds.x(), bounds.y(), bounds.width(), bounds.height());
 }
 

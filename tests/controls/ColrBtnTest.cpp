@@ -78,6 +78,8 @@ TEST_F(ColrBtnTest, SwatchIsRaisedAndTurnsSunkenWhileTheDialogIsOpen) {
     EXPECT_EQ(raised.pixel(81, 31), swatch);
     EXPECT_NE(raised.pixel(82, 32), swatch);
     EXPECT_NE(raised.pixel(2, 2), swatch);
+    // The bevel's light edges meet in the corner pixel.
+    EXPECT_EQ(raised.pixel(0, 0), ToQColor(clBtnHighlight).rgb());
 
     QImage sunken;
     bool pressedMeanwhile = false;
@@ -92,6 +94,7 @@ TEST_F(ColrBtnTest, SwatchIsRaisedAndTurnsSunkenWhileTheDialogIsOpen) {
     EXPECT_EQ(sunken.pixel(4, 4), swatch);
     EXPECT_EQ(sunken.pixel(82, 32), swatch);
     EXPECT_NE(sunken.pixel(3, 3), swatch);
+    EXPECT_EQ(sunken.pixel(0, 0), ToQColor(clBtnShadow).rgb());
 }
 
 namespace {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <optional>
 
 #include "platform/Application.h"
@@ -78,6 +80,12 @@ class Saving : public MainWindowFixture {
     }
 
     QString Out(const QString& name) const { return out.filePath(name); }
+
+    void EmptyOut() const {
+        for (const QString& name : QDir(out.path()).entryList(QDir::Files)) {
+            QFile::remove(out.filePath(name));
+        }
+    }
 
     // The files in the output folder with their formats, in name order.
     std::vector<std::pair<std::string, std::string>> Written(const QString& folder = {}) const {
@@ -305,9 +313,7 @@ TEST_F(Saving, LeavingAsksToSaveUnsavedClipsAndEndsOnlyWhenNothingWouldBeLost) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const QString& name : QDir(out.path()).entryList(QDir::Files)) {
-            QFile::remove(out.filePath(name));
-        }
+        EmptyOut();
         OccupyThree();
         if (!c.unsaved) {
             Probe().isDirtyFlag()[3] = Probe().isDirtyFlag()[4] = 0;
@@ -347,6 +353,87 @@ TEST_F(Saving, LeavingAsksToSaveUnsavedClipsAndEndsOnlyWhenNothingWouldBeLost) {
         } else {
             EXPECT_TRUE(dialogs.messages.empty());
         }
+        EXPECT_EQ(Written().size(), c.filesWritten);
+    }
+}
+
+TEST_F(Saving, EnterOrSpaceOnAFocusedButtonPressesIt) {
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        SCOPED_TRACE(key);
+        terminations = 0;
+        // The focus the window starts with.
+        ASSERT_EQ(QApplication::focusWidget(), Window().bExit);
+        PressKey(key);
+        EXPECT_EQ(terminations, 1);
+    }
+    Window().bAdd->setFocus();
+    PressKey(Qt::Key_Return);
+    EXPECT_EQ(Probe().ClipCt(), 24);
+}
+
+// The real end of the run, through the real message loop: the program's own Terminate.
+class LeavingTheRun : public Saving {
+  protected:
+    void SetUp() override {
+        Saving::SetUp();
+        TApplication::Instance()->SetTerminateStep({});
+    }
+
+    // Runs the message loop with `action` as its first event; true when the program ended the
+    // loop itself, false when it was still running once the action was done.
+    static bool EndsTheRun(const std::function<void()>& action) {
+        constexpr int kStillRunning = 7;
+        QTimer stillRunning;
+        stillRunning.setSingleShot(true);
+        QObject::connect(&stillRunning, &QTimer::timeout,
+                         [] { QCoreApplication::exit(kStillRunning); });
+        QTimer::singleShot(0, &stillRunning, [&] {
+            action();
+            stillRunning.start(100);
+        });
+        return QCoreApplication::exec() == 0;
+    }
+};
+
+TEST_F(LeavingTheRun, ExitAsksOnceAndFileExitNeverAsks) {
+    const struct {
+        const char* name;
+        std::optional<Dialogs::Answer> answer;
+        bool byMenu;
+        bool ends;
+        size_t filesWritten;
+    } cases[] = {
+        {"Exit, Yes", Dialogs::Answer::Yes, false, true, 3},
+        {"Exit, No", Dialogs::Answer::No, false, true, 0},
+        {"Exit, Cancel", Dialogs::Answer::Cancel, false, false, 0},
+        {"File > Exit", std::nullopt, true, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EmptyOut();
+        OccupyThree();
+        dialogs.messages.clear();
+        if (c.answer) {
+            dialogs.answers.push_back(*c.answer);
+        }
+        if (c.answer == Dialogs::Answer::Yes) {
+            dialogs.saveNames.push_back(Out(QStringLiteral("ClipA.jpg")));
+        }
+
+        EXPECT_EQ(EndsTheRun([&] {
+                      if (c.byMenu) {
+                          Window().Exit1->trigger();
+                      } else {
+                          QTest::mouseClick(Window().bExit, Qt::LeftButton);
+                      }
+                  }),
+                  c.ends);
+
+        EXPECT_EQ(dialogs.Texts(), c.answer
+                                       ? std::vector<QString>{QStringLiteral("Save the Image(s)?")}
+                                       : std::vector<QString>{});
+        // Ending stops the loop without closing the window; its destruction comes after.
+        EXPECT_TRUE(Window().isVisible());
         EXPECT_EQ(Written().size(), c.filesWritten);
     }
 }
