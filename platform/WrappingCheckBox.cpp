@@ -13,8 +13,8 @@ void TWrappingCheckBox::paintEvent(QPaintEvent* /*event*/) {
     indicatorOption.rect =
         QRect(QPoint(indicator.left(), (height() - indicator.height()) / 2), indicator.size());
     painter.drawPrimitive(QStyle::PE_IndicatorCheckBox, indicatorOption);
-    const int textLeft =
-        indicator.right() + 1 + style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
+    const int textLeft = indicator.right() + 1 +
+                         style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option, this);
     const QRect textRect(textLeft, 0, width() - textLeft, height());
     painter.drawItemText(textRect,
                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap | Qt::TextShowMnemonic,

@@ -27,6 +27,10 @@ QPushButton* MakeButton(QWidget* parent, const QString& caption, QRect bounds) {
 
 QCheckBox* MakeCheckBox(QCheckBox* box, QRect bounds) {
     box->setChecked(true);
+    // The captions were measured for the platform's 13-pixel box with a narrow gap; Qt's wider
+    // box and gap would cut the longer ones off.
+    box->setStyleSheet(QStringLiteral(
+        "QCheckBox { spacing: 2px; } QCheckBox::indicator { width: 13px; height: 13px; }"));
     return Place(box, bounds.x(), bounds.y(), bounds.width(), bounds.height());
 }
 

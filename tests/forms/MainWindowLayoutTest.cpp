@@ -8,10 +8,12 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionButton>
 #include <QTest>
 
 #include "controls/ColrBtn.h"
 #include "forms/main/ScrollBox.h"
+#include "platform/WrappingCheckBox.h"
 #include "support/MainWindowFixture.h"
 
 namespace {
@@ -132,4 +134,18 @@ TEST_F(MainWindowLayout, FocusStartsOnTheExitButton) {
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     EXPECT_EQ(QApplication::focusWidget(), w.bExit);
+}
+
+TEST_F(MainWindowLayout, EveryCheckBoxCaptionReadsWhole) {
+    for (QCheckBox* box : Window().pCtls->findChildren<QCheckBox*>()) {
+        if (qobject_cast<TWrappingCheckBox*>(box)) {
+            continue;
+        }
+        SCOPED_TRACE(box->text().toStdString());
+        QStyleOptionButton option;
+        option.initFrom(box);
+        option.text = box->text();
+        const QRect room = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+        EXPECT_GE(room.width(), box->fontMetrics().horizontalAdvance(box->text()));
+    }
 }

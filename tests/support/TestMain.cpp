@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include "platform/Application.h"
+#include "platform/Fonts.h"
 
 // One application object for the whole test program, as in the real program. Tests never
 // touch the real home: the program runs with a temporary HOME, the window fixture gives each test
@@ -22,5 +23,7 @@ int main(int argc, char** argv) {
     qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
     TApplication app(argc, argv);
     app.SetTitle(QStringLiteral("Vistrel"));
+    // The faces the real program lays its windows out in.
+    RegisterStandInFonts();
     return RUN_ALL_TESTS();
 }
