@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QPushButton>
+#include <QRawFont>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -109,6 +111,39 @@ TEST(HelpWindow, ControlsStayInPlaceWhenResizedOrMaximized) {
     help.showMaximized();
     EXPECT_EQ(help.Button1->geometry(), QRect(208, 376, 75, 25));
     EXPECT_EQ(help.RichEdit1->geometry(), QRect(8, 8, 479, 353));
+}
+
+// The dark pixels of the text as the edit draws it.
+int InkOf(QTextEdit& edit) {
+    const QImage drawn = edit.grab().toImage();
+    int ink = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            ink += qGray(drawn.pixel(x, y)) < 128;
+        }
+    }
+    return ink;
+}
+
+TEST(HelpWindow, DrawsTheWholeTextBoldInTheMainWindowsFace) {
+    TKHelpMe help;
+    QTextEdit& edit = *help.RichEdit1;
+    const QFont font = edit.font();
+    for (QTextBlock block = edit.document()->begin(); block.isValid(); block = block.next()) {
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            EXPECT_EQ(
+                fragment.fragment().charFormat().font().resolve(edit.document()->defaultFont()),
+                font);
+        }
+    }
+    // The face the glyphs come from, not only the one asked for.
+    EXPECT_EQ(QRawFont::fromFont(font, QFontDatabase::Latin).familyName(),
+              QRawFont::fromFont(help.font(), QFontDatabase::Latin).familyName());
+    const int boldInk = InkOf(edit);
+    QFont regular = font;
+    regular.setBold(false);
+    edit.setFont(regular);
+    EXPECT_GT(boldInk, InkOf(edit) * 6 / 5);
 }
 
 }  // namespace
