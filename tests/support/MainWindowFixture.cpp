@@ -1,6 +1,8 @@
 #include "support/MainWindowFixture.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QDir>
 #include <QTest>
 
@@ -14,6 +16,8 @@ void MainWindowFixture::SetUp() {
     qputenv("HOME", home.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
     TApplication::Instance()->SetDialogs(&dialogs);
+    // The in-process clipboard outlives a test; what one test left there is not the next one's.
+    QGuiApplication::clipboard()->clear();
     if (CreatesWindowInSetUp()) {
         CreateWindow();
     }
