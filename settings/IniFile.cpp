@@ -47,32 +47,59 @@ bool FitsOneLine(const QString& section, const QString& key, const QString& valu
 
 QString TIniFile::ReadString(const QString& section, const QString& key,
                              const QString& defaultValue) const {
-    const auto bytes = ReadProfileBytes(fileName_);
-    if (!bytes) {
-        return defaultValue;
-    }
-    return FindProfileValue(*bytes, section, key).value_or(defaultValue);
+    return TIniFileBatch(fileName_).ReadString(section, key, defaultValue);
 }
 
 bool TIniFile::ReadBool(const QString& section, const QString& key, bool defaultValue) const {
-    const auto number = TryStrToInt(ReadString(section, key, QString()));
-    return number ? *number != 0 : defaultValue;
+    return TIniFileBatch(fileName_).ReadBool(section, key, defaultValue);
 }
 
 void TIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
-    const auto bytes = ReadProfileBytes(fileName_);
-    QSaveFile file(fileName_);
-    bool written = false;
-    if (bytes && FitsOneLine(section, key, value) && file.open(QIODevice::WriteOnly)) {
-        const QByteArray updated = SetProfileValue(*bytes, section, key, value);
-        // Flushed before commit(), which overlooks a buffer that cannot be written out.
-        written = file.write(updated) == updated.size() && file.flush() && file.commit();
-    }
-    if (!written) {
-        throw EPlatformError(QStringLiteral("Unable to write to %1").arg(fileName_));
-    }
+    TIniFileBatch batch(fileName_);
+    batch.WriteString(section, key, value);
+    batch.Save();
 }
 
 void TIniFile::WriteBool(const QString& section, const QString& key, bool value) {
     WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+TIniFileBatch::TIniFileBatch(QString fileName)
+    : fileName_(std::move(fileName)), bytes_(ReadProfileBytes(fileName_)) {}
+
+QString TIniFileBatch::ReadString(const QString& section, const QString& key,
+                                  const QString& defaultValue) const {
+    if (!bytes_) {
+        return defaultValue;
+    }
+    return FindProfileValue(*bytes_, section, key).value_or(defaultValue);
+}
+
+bool TIniFileBatch::ReadBool(const QString& section, const QString& key, bool defaultValue) const {
+    const auto number = TryStrToInt(ReadString(section, key, QString()));
+    return number ? *number != 0 : defaultValue;
+}
+
+void TIniFileBatch::WriteString(const QString& section, const QString& key, const QString& value) {
+    if (!bytes_ || !FitsOneLine(section, key, value)) {
+        Refuse();
+    }
+    bytes_ = SetProfileValue(*bytes_, section, key, value);
+}
+
+void TIniFileBatch::WriteBool(const QString& section, const QString& key, bool value) {
+    WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void TIniFileBatch::Save() const {
+    QSaveFile file(fileName_);
+    // Flushed before commit(), which overlooks a buffer that cannot be written out.
+    if (!bytes_ || !file.open(QIODevice::WriteOnly) || file.write(*bytes_) != bytes_->size() ||
+        !file.flush() || !file.commit()) {
+        Refuse();
+    }
+}
+
+void TIniFileBatch::Refuse() const {
+    throw EPlatformError(QStringLiteral("Unable to write to %1").arg(fileName_));
 }

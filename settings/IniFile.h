@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <optional>
 
 // A settings file in the Windows profile format. It caches nothing: every read reads the file and
 // every write rewrites it, so values another program writes meanwhile to other keys survive.
@@ -29,4 +31,32 @@ class TIniFile {
 
   private:
     QString fileName_;
+};
+
+// The same file read once for several reads, or read once for several writes that are saved
+// with one rewrite: the file ends as the same writes made one by one through TIniFile would
+// leave it, and values another program wrote before the reading survive.
+class TIniFileBatch {
+  public:
+    // Reads the file.
+    explicit TIniFileBatch(QString fileName);
+
+    QString ReadString(const QString& section, const QString& key,
+                       const QString& defaultValue) const;
+    bool ReadBool(const QString& section, const QString& key, bool defaultValue) const;
+
+    // Changes the content in memory. Throws EPlatformError "Unable to write to <file>" at once
+    // for a file that cannot be read as text or an entry that would not stay one line.
+    void WriteString(const QString& section, const QString& key, const QString& value);
+    void WriteBool(const QString& section, const QString& key, bool value);
+
+    // Rewrites the file with the content through a temporary file renamed over it, so a failure
+    // leaves the previous file whole. Throws EPlatformError "Unable to write to <file>".
+    void Save() const;
+
+  private:
+    [[noreturn]] void Refuse() const;
+
+    QString fileName_;
+    std::optional<QByteArray> bytes_;
 };
