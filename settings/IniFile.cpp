@@ -72,7 +72,8 @@ QString TIniFileBatch::ReadString(const QString& section, const QString& key,
     if (!bytes_) {
         return defaultValue;
     }
-    return FindProfileValue(*bytes_, section, key).value_or(defaultValue);
+    Split(section);
+    return FindProfileValue(section_, section, key).value_or(defaultValue);
 }
 
 bool TIniFileBatch::ReadBool(const QString& section, const QString& key, bool defaultValue) const {
@@ -84,7 +85,15 @@ void TIniFileBatch::WriteString(const QString& section, const QString& key, cons
     if (!bytes_ || !FitsOneLine(section, key, value)) {
         Refuse();
     }
-    bytes_ = SetProfileValue(*bytes_, section, key, value);
+    Split(section);
+    if (section_.isEmpty()) {
+        // A new section goes at the end of the whole file, after its last line.
+        bytes_ = SetProfileValue(Joined(), section, key, value);
+        splitAt_.reset();
+        Split(section);
+    } else {
+        section_ = SetProfileValue(section_, section, key, value);
+    }
 }
 
 void TIniFileBatch::WriteBool(const QString& section, const QString& key, bool value) {
@@ -92,12 +101,36 @@ void TIniFileBatch::WriteBool(const QString& section, const QString& key, bool v
 }
 
 void TIniFileBatch::Save() const {
+    if (!bytes_) {
+        Refuse();
+    }
+    const QByteArray content = Joined();
     QSaveFile file(fileName_);
     // Flushed before commit(), which overlooks a buffer that cannot be written out.
-    if (!bytes_ || !file.open(QIODevice::WriteOnly) || file.write(*bytes_) != bytes_->size() ||
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() ||
         !file.flush() || !file.commit()) {
         Refuse();
     }
+}
+
+void TIniFileBatch::Split(const QString& section) const {
+    if (splitAt_ == section) {
+        return;
+    }
+    const QByteArray whole = Joined();
+    const auto range = FindProfileSection(whole, section);
+    const qsizetype begin = range ? range->first : whole.size();
+    const qsizetype end = range ? range->second : whole.size();
+    before_ = whole.first(begin);
+    section_ = whole.sliced(begin, end - begin);
+    after_ = whole.sliced(end);
+    splitAt_ = section;
+    // The parts hold the content now; the whole would only double the memory of a large file.
+    bytes_->clear();
+}
+
+QByteArray TIniFileBatch::Joined() const {
+    return splitAt_ ? before_ + section_ + after_ : *bytes_;
 }
 
 void TIniFileBatch::Refuse() const {

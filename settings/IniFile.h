@@ -56,7 +56,18 @@ class TIniFileBatch {
 
   private:
     [[noreturn]] void Refuse() const;
+    // Splits the content around the section, so the keys are looked for in its lines alone:
+    // a large file is scanned once, not once per key.
+    void Split(const QString& section) const;
+    QByteArray Joined() const;
 
     QString fileName_;
-    std::optional<QByteArray> bytes_;
+    // Nothing when the file cannot be read as text; emptied while the content is split.
+    mutable std::optional<QByteArray> bytes_;
+    // While split: the bytes before the section, its own lines (empty when it is absent) and
+    // the bytes after it.
+    mutable std::optional<QString> splitAt_;
+    mutable QByteArray before_;
+    mutable QByteArray section_;
+    mutable QByteArray after_;
 };

@@ -251,30 +251,40 @@ TEST_F(SettingsSteps, UnwritableFolderShowsUnableToWriteAndWritesNothing) {
 // A large settings file costs one reading at start-up and one reading and one rewrite at exit,
 // and the rewrite is the file the entries written one by one would give.
 TEST_F(SettingsSteps, TheFileIsReadOnceAtStartUpAndRewrittenOnceAtExit) {
-    const QByteArray stored =
-        "; kept\n[Other]\ncbTrim=0\n[options]\r\n  CBCONF = 0 \r\nunknown=\xFF\xFE\n"
-        "Outline Color=clRed\r\n[Options]\ncbTrim=0\n";
-    Put(stored);
+    Put("; kept\n[Other]\ncbTrim=0\n[options]\r\n  CBCONF = 0 \r\nunknown=\xFF\xFE\n");
     FileWatch watch(Path());
     Read();
     EXPECT_EQ(watch.Take(), std::make_pair(1, 0));
-
-    panel.SetColor(OptionControl::bBkg, kRed);
-    panel.SetChecked(OptionControl::rb18, true);
     Write();
     EXPECT_EQ(watch.Take(), std::make_pair(1, 1));
-    const QByteArray batched = Bytes();
+    EXPECT_TRUE(dialogs.messages.empty());
+}
 
-    Put(stored);
-    TIniFile one(Path());
-    for (const SettingsEntry& entry : kSettingsEntries) {
-        const QString key = QString::fromLatin1(entry.key);
-        if (entry.kind == SettingKind::Flag) {
-            one.WriteBool("Options", key, panel.Checked(entry.control));
-        } else {
-            one.WriteString("Options", key, ColorToString(panel.Color(entry.control)));
+TEST_F(SettingsSteps, TheOneRewriteGivesTheBytesOfWritingEachEntryAlone) {
+    panel.SetColor(OptionControl::bBkg, kRed);
+    panel.SetChecked(OptionControl::rb18, true);
+    const auto writeOneByOne = [this] {
+        TIniFile one(Path());
+        for (const SettingsEntry& entry : kSettingsEntries) {
+            const QString key = QString::fromLatin1(entry.key);
+            if (entry.kind == SettingKind::Flag) {
+                one.WriteBool("Options", key, panel.Checked(entry.control));
+            } else {
+                one.WriteString("Options", key, ColorToString(panel.Color(entry.control)));
+            }
         }
+    };
+    for (const QByteArray& stored : std::initializer_list<QByteArray>{
+             "; kept\n[Other]\ncbTrim=0\n[options]\r\n  CBCONF = 0 \r\nunknown=\xFF\xFE\n"
+             "Outline Color=clRed\r\n[Options]\ncbTrim=0\n",
+             "[Other]\nk=1", "\xEF\xBB\xBF[Options]", "[Options]\r\ncbTrim=0\r\n\r\n\r\n[Next]\r\n",
+             "cbTrim=0\r\n[Options]\rrb6=1"}) {
+        Put(stored);
+        Write();
+        const QByteArray batched = Bytes();
+        Put(stored);
+        writeOneByOne();
+        EXPECT_EQ(batched, Bytes()) << stored.toStdString();
     }
-    EXPECT_EQ(batched, Bytes());
     EXPECT_TRUE(dialogs.messages.empty());
 }
