@@ -66,10 +66,15 @@ QImage DecodeOffered(const QByteArray& bytes, const QString& mimeType) {
 }
 
 // The image a clipboard owner offers, by the format it is cheapest to trust: PNG bytes first
-// (every desktop program offers them), then Qt's own image, then any other readable type.
+// (every desktop program offers them), then JPEG bytes, then Qt's own image, then any other
+// readable type.
 QImage OfferedImage(const QMimeData& data) {
-    if (data.hasFormat(kPng)) {
-        return DecodeOffered(data.data(kPng), kPng);
+    // On X11 Qt's own image is made by Qt's readers from whatever the owner offers, so the
+    // types the program reads itself are taken before it.
+    for (const QString& format : {kPng, QStringLiteral("image/jpeg")}) {
+        if (data.hasFormat(format)) {
+            return DecodeOffered(data.data(format), format);
+        }
     }
     if (data.hasImage()) {
         const QImage image = qvariant_cast<QImage>(data.imageData());

@@ -31,9 +31,14 @@ QByteArray ProgressiveJpeg(int scans) {
     return file + QByteArray::fromHex("FFD9");
 }
 
-QString PasteMessage(const QString& mimeType, const QByteArray& bytes) {
+// On X11 Qt offers its own image beside every image type the owner offers, made by its readers.
+QString PasteMessage(const QString& mimeType, const QByteArray& bytes,
+                     const QImage& alongside = QImage()) {
     auto* data = new QMimeData;
     data->setData(mimeType, bytes);
+    if (!alongside.isNull()) {
+        data->setImageData(alongside);
+    }
     QGuiApplication::clipboard()->setMimeData(data);
     try {
         QtClipboard().GetBitmap();
@@ -48,9 +53,11 @@ QString PasteMessage(const QString& mimeType, const QByteArray& bytes) {
 TEST(ClipboardOffers, AJpegIsReadByTheProgramsOwnReaderWithItsScanLimit) {
     EXPECT_EQ(DecodeJpeg(ProgressiveJpeg(1000)).Width(), 8);
     EXPECT_EQ(PasteMessage(QStringLiteral("image/jpeg"), ProgressiveJpeg(1000)), QString());
-    EXPECT_EQ(PasteMessage(QStringLiteral("image/jpeg"), ProgressiveJpeg(1001)),
-              "The clipboard's image (image/jpeg) cannot be read: "
-              "JPEG image has more than 1000 scans");
+    for (const QImage& alongside : {QImage(), QImage(8, 8, QImage::Format_RGB32)}) {
+        EXPECT_EQ(PasteMessage(QStringLiteral("image/jpeg"), ProgressiveJpeg(1001), alongside),
+                  "The clipboard's image (image/jpeg) cannot be read: "
+                  "JPEG image has more than 1000 scans");
+    }
 }
 
 TEST(ClipboardOffers, APngTooWideForQtNamesTheReason) {
