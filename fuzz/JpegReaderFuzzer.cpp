@@ -1,14 +1,26 @@
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 #include "platform/Error.h"
 #include "platform/JpegCodec.h"
+#include "platform/PictureHeaders.h"
 
+// A JPEG the reader accepts has a header the size check of dropped files finds and accepts.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray file(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    TBitmap bitmap;
     try {
-        DecodeJpeg(file, kFuzzMaxPixels);
+        bitmap = DecodeJpeg(file, kFuzzMaxPixels);
     } catch (const EPlatformError&) {
+        return 0;
+    }
+    try {
+        if (LargestJpegFile(file) < qint64(bitmap.Width()) * bitmap.Height()) {
+            std::abort();
+        }
+    } catch (const EPlatformError&) {
+        std::abort();
     }
     return 0;
 }

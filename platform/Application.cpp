@@ -5,6 +5,16 @@
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
 
+namespace {
+
+// Any exception may reach the event loop; letting one through would end the program and lose
+// every unsaved Clip.
+QString UnexpectedErrorText() {
+    return QStringLiteral("An unexpected error stopped this command");
+}
+
+}  // namespace
+
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
 TApplication* TApplication::Instance() {
@@ -52,6 +62,13 @@ void TApplication::RunReported(const std::function<void()>& step) {
         ShowException(error.Message());
     } catch (const std::bad_alloc&) {
         ShowException(tr("Out of memory"));
+    } catch (const std::exception& error) {
+        // Not raised for the user: the box stays plain, the details go to the log.
+        qWarning("Unexpected error: %s", error.what());
+        ShowException(UnexpectedErrorText());
+    } catch (...) {
+        qWarning("Unexpected error of an unknown type");
+        ShowException(UnexpectedErrorText());
     }
 }
 

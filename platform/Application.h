@@ -33,7 +33,7 @@ class TApplication : public QApplication {
     // A plain message box captioned with the title.
     void ShowMessage(const QString& text);
 
-    // Runs a step and reports a platform error in the error box instead of passing it on;
+    // Runs a step and reports any error it raises in the error box instead of passing it on;
     // used for the steps that must complete whatever happens (creating and destroying windows).
     void RunReported(const std::function<void()>& step);
 

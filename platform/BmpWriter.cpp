@@ -96,19 +96,23 @@ QByteArray WriteBmp(const TBitmap& bitmap) {
     }
     const TPixelFormat format = bitmap.PixelFormat();
     const int bits = BitsPerPixel(format);
+    const bool bitfields = format == TPixelFormat::pf16bit;
+    const qint64 stride = (qint64(bitmap.Width()) * bits + 31) / 32 * 4;
+    const qint64 tableSize = bits <= 8 ? (qint64(1) << bits) * 4 : 0;
+    // Checked with the largest colour table before the pixels are converted to their depth.
+    const qint64 largestFile = kBmpFileHeaderSize + kBmpInfoHeaderSize + (bitfields ? 12 : 0) +
+                               tableSize + stride * bitmap.Height();
+    if (largestFile > std::numeric_limits<std::int32_t>::max()) {
+        throw EPlatformError(QStringLiteral("Image is too large to save as a bitmap"));
+    }
     const QImage image = PixelsAtDepth(bitmap);
     const QList<QRgb> table = bits <= 8 ? ColorTable(image, bits) : QList<QRgb>();
-    const bool bitfields = format == TPixelFormat::pf16bit;
     const std::array<std::uint32_t, 3> masks =
         bitfields ? MasksOf(bitmap) : std::array<std::uint32_t, 3>{0x7C00, 0x03E0, 0x001F};
 
-    const qint64 stride = (qint64(image.width()) * bits + 31) / 32 * 4;
     const qint64 pixelOffset =
         kBmpFileHeaderSize + kBmpInfoHeaderSize + (bitfields ? 12 : 0) + table.size() * 4;
     const qint64 fileSize = pixelOffset + stride * image.height();
-    if (fileSize > std::numeric_limits<std::int32_t>::max()) {
-        throw EPlatformError(QStringLiteral("Image is too large to save as a bitmap"));
-    }
 
     QByteArray out;
     out.reserve(fileSize);

@@ -6,9 +6,11 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QMimeData>
+#include <optional>
 
 #include "platform/Error.h"
 #include "platform/ImageLimits.h"
+#include "platform/JpegCodec.h"
 #include "platform/PngDecoder.h"
 
 namespace {
@@ -24,17 +26,28 @@ QString UnreadableOffer(const QString& mimeType, const QString& reason) {
     return QStringLiteral("The clipboard's image (%1) cannot be read: %2").arg(mimeType, reason);
 }
 
-// Qt's own PNG reader spends most of a large paste decoding; libspng takes a fraction of that.
-QImage DecodeOfferedPng(const QByteArray& bytes) {
+// PNG and JPEG bytes go to the program's own decoders, whatever type they are offered as: Qt's
+// PNG reader spends most of a large paste decoding and inflates every side chunk, and its JPEG
+// reader has no limit on the scans of a progressive file. Nothing for bytes of another kind.
+std::optional<QImage> DecodeOwnKinds(const QByteArray& bytes, const QString& mimeType) {
     try {
-        return DecodePng(bytes);
+        if (mimeType == kPng || bytes.startsWith("\x89PNG\r\n\x1A\n")) {
+            return DecodePng(bytes);
+        }
+        if (bytes.startsWith("\xFF\xD8\xFF")) {
+            return DecodeJpeg(bytes).Image();
+        }
     } catch (const EPlatformError& error) {
-        throw EPlatformError(UnreadableOffer(kPng, error.Message()));
+        throw EPlatformError(UnreadableOffer(mimeType, error.Message()));
     }
+    return std::nullopt;
 }
 
 // Decodes bytes another program offered, looking at the declared size before any pixels.
 QImage DecodeOffered(const QByteArray& bytes, const QString& mimeType) {
+    if (std::optional<QImage> image = DecodeOwnKinds(bytes, mimeType)) {
+        return *std::move(image);
+    }
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -53,10 +66,15 @@ QImage DecodeOffered(const QByteArray& bytes, const QString& mimeType) {
 }
 
 // The image a clipboard owner offers, by the format it is cheapest to trust: PNG bytes first
-// (every desktop program offers them), then Qt's own image, then any other readable type.
+// (every desktop program offers them), then JPEG bytes, then Qt's own image, then any other
+// readable type.
 QImage OfferedImage(const QMimeData& data) {
-    if (data.hasFormat(kPng)) {
-        return DecodeOfferedPng(data.data(kPng));
+    // On X11 Qt's own image is made by Qt's readers from whatever the owner offers, so the
+    // types the program reads itself are taken before it.
+    for (const QString& format : {kPng, QStringLiteral("image/jpeg")}) {
+        if (data.hasFormat(format)) {
+            return DecodeOffered(data.data(format), format);
+        }
     }
     if (data.hasImage()) {
         const QImage image = qvariant_cast<QImage>(data.imageData());

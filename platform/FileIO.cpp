@@ -1,7 +1,13 @@
 #include "platform/FileIO.h"
 
-#include <QFile>
 #include <QSaveFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "platform/Error.h"
 
@@ -17,17 +23,36 @@ EPlatformError CreateError(const QString& path, const QString& reason) {
 
 }  // namespace
 
-QByteArray ReadWholeFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw OpenError(path, file.errorString());
+std::unique_ptr<QFile> OpenRegularFile(const QString& path) {
+    // Not blocking, so a FIFO opens at once and can be told apart; a regular file ignores it.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        throw OpenError(path, QString::fromLocal8Bit(std::strerror(errno)));
     }
-    // A file that is not a regular one (a pipe, a device) reports no size: read it to its end.
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        throw OpenError(path, file.errorString());
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        throw OpenError(path, QStringLiteral("It is not a regular file"));
+    }
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw OpenError(path, file->errorString());
+    }
+    return file;
+}
+
+QByteArray ReadFileBytes(QFile& file, qint64 size) {
+    QByteArray bytes = file.read(size);
+    if (file.error() != QFileDevice::NoError || bytes.size() != size) {
+        throw OpenError(file.fileName(), file.errorString());
     }
     return bytes;
+}
+
+QByteArray ReadWholeFile(const QString& path) {
+    const std::unique_ptr<QFile> file = OpenRegularFile(path);
+    return ReadFileBytes(*file, file->size());
 }
 
 void WriteWholeFile(const QString& path, const QByteArray& bytes) {

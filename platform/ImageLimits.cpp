@@ -3,6 +3,15 @@
 #include "platform/Error.h"
 #include "platform/LargePages.h"
 
+namespace {
+
+EPlatformError TooWide(qint64 width, qint64 height) {
+    return EPlatformError(
+        QStringLiteral("Image is too wide to open (%1 x %2 pixels)").arg(width).arg(height));
+}
+
+}  // namespace
+
 void CheckImageSize(qint64 width, qint64 height, qint64 maxPixels) {
     if (width <= 0 || height <= 0) {
         throw EPlatformError(
@@ -12,10 +21,18 @@ void CheckImageSize(qint64 width, qint64 height, qint64 maxPixels) {
         throw EPlatformError(
             QStringLiteral("Image is too large to open (%1 x %2 pixels)").arg(width).arg(height));
     }
+    if (width > kMaxImageWidth) {
+        throw TooWide(width, height);
+    }
 }
 
 QImage AllocateImage(qint64 width, qint64 height, QImage::Format format, qint64 maxPixels) {
     CheckImageSize(width, height, maxPixels);
+    // Deeper formats than 32 bits hold fewer pixels in a row.
+    const int depth = QImage::toPixelFormat(format).bitsPerPixel();
+    if (width > (qint64(INT_MAX) - 31) / depth) {
+        throw TooWide(width, height);
+    }
     QImage image(static_cast<int>(width), static_cast<int>(height), format);
     // QImage reports a failed allocation with a null image rather than an exception.
     if (image.isNull()) {

@@ -68,6 +68,15 @@ void SetParameters(jpeg_compress_struct& codec, int quality) {
 }  // namespace
 
 QByteArray EncodeJpeg(const TBitmap& bitmap, int quality) {
+    // Refused before the pixels are converted for the encoder, which would cost their size again.
+    if (bitmap.Width() > JPEG_MAX_DIMENSION || bitmap.Height() > JPEG_MAX_DIMENSION) {
+        throw EPlatformError(
+            QStringLiteral(
+                "Image is too large to save as JPEG (%1 x %2 pixels, at most %3 each way)")
+                .arg(bitmap.Width())
+                .arg(bitmap.Height())
+                .arg(JPEG_MAX_DIMENSION));
+    }
     const auto encoder = std::make_unique<TEncoder>();
     jpeg_compress_struct& codec = encoder->codec;
     // Kept with the encoder rather than in a local, which the jump back could clobber.

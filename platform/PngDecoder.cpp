@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/Error.h"
+#include "platform/PngChunks.h"
 #include "platform/PngRgbDecoder.h"
 
 namespace {
@@ -24,14 +25,17 @@ void Check(int result) {
 }  // namespace
 
 QImage DecodePng(const QByteArray& file, qint64 maxPixels) {
-    if (std::optional<QImage> common = DecodeRgbPng(file, maxPixels)) {
+    const TPngChunks chunks = ReadPngChunks(file);
+    if (std::optional<QImage> common = DecodeRgbPng(chunks, maxPixels)) {
         return *std::move(common);
     }
+    // libspng is given only the chunks the policy keeps, so it inflates no side chunk either.
+    const QByteArray kept = KeptChunksFile(chunks);
     const SpngContext context(spng_ctx_new(0));
     if (!context) {
         throw EPlatformError(QStringLiteral("Out of memory for the PNG decoder"));
     }
-    Check(spng_set_png_buffer(context.get(), file.constData(), static_cast<size_t>(file.size())));
+    Check(spng_set_png_buffer(context.get(), kept.constData(), static_cast<size_t>(kept.size())));
     spng_ihdr header{};
     Check(spng_get_ihdr(context.get(), &header));
     // The rows of these QImage formats are exactly the ones libspng writes, so it decodes in

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr int kColourRgb = 2;
 constexpr int kColourRgba = 6;
 
@@ -22,46 +21,25 @@ quint32 BigEndian32(const unsigned char* bytes) {
 }
 
 [[noreturn]] void Damaged(const char* what) {
-    throw EPlatformError(QStringLiteral("Damaged PNG data (%1)").arg(QLatin1String(what)));
+    ThrowDamagedPng(QLatin1String(what));
 }
 
 struct TRgbPng {
     qint64 width = 0;
     qint64 height = 0;
     int bytesPerPixel = 0;
-    QByteArray compressed;  // the IDAT chunks' data, joined
 };
 
-// The header and the compressed pixels of an 8-bit, non-interlaced RGB or RGBA file.
-std::optional<TRgbPng> ReadChunks(const QByteArray& file) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(file.constData());
-    const qsizetype size = file.size();
-    if (size < 8 + 25 || std::memcmp(bytes, kSignature, 8) != 0 ||
-        std::memcmp(bytes + 12, "IHDR", 4) != 0 || BigEndian32(bytes + 8) != 13) {
-        return std::nullopt;
-    }
-    const unsigned char* header = bytes + 16;
+// The size and pixel width of an 8-bit, non-interlaced RGB or RGBA file.
+std::optional<TRgbPng> RgbHeader(const TPngChunks& png) {
+    const auto* header = reinterpret_cast<const unsigned char*>(png.header.data());
     const int depth = header[8];
     const int colour = header[9];
     const bool plain = header[10] == 0 && header[11] == 0 && header[12] == 0;
     if (depth != 8 || (colour != kColourRgb && colour != kColourRgba) || !plain) {
         return std::nullopt;
     }
-    TRgbPng png{BigEndian32(header), BigEndian32(header + 4), colour == kColourRgb ? 3 : 4, {}};
-    for (qsizetype at = 8; at + 12 <= size;) {
-        const qint64 length = BigEndian32(bytes + at);
-        const unsigned char* type = bytes + at + 4;
-        if (length > size - at - 12) {
-            return std::nullopt;
-        }
-        if (std::memcmp(type, "IDAT", 4) == 0) {
-            png.compressed.append(reinterpret_cast<const char*>(type + 4), length);
-        } else if (std::memcmp(type, "IEND", 4) == 0) {
-            return png;
-        }
-        at += 12 + length;
-    }
-    return std::nullopt;
+    return TRgbPng{BigEndian32(header), BigEndian32(header + 4), colour == kColourRgb ? 3 : 4};
 }
 
 int Paeth(int left, int up, int upLeft) {
@@ -135,8 +113,8 @@ struct TDecompressorFree {
 
 }  // namespace
 
-std::optional<QImage> DecodeRgbPng(const QByteArray& file, qint64 maxPixels) {
-    std::optional<TRgbPng> png = ReadChunks(file);
+std::optional<QImage> DecodeRgbPng(const TPngChunks& chunks, qint64 maxPixels) {
+    const std::optional<TRgbPng> png = RgbHeader(chunks);
     if (!png) {
         return std::nullopt;
     }
@@ -160,9 +138,10 @@ std::optional<QImage> DecodeRgbPng(const QByteArray& file, qint64 maxPixels) {
     }
     PreferLargePages(buffer.get(), static_cast<size_t>(bufferSize));
     unsigned char* raw = buffer.get() + (bufferSize - rawSize);
+    const QByteArray compressed = JoinedPixelData(chunks);
     size_t inflated = 0;
-    if (libdeflate_zlib_decompress(inflater.get(), png->compressed.constData(),
-                                   static_cast<size_t>(png->compressed.size()), raw,
+    if (libdeflate_zlib_decompress(inflater.get(), compressed.constData(),
+                                   static_cast<size_t>(compressed.size()), raw,
                                    static_cast<size_t>(rawSize), &inflated) != LIBDEFLATE_SUCCESS ||
         inflated != static_cast<size_t>(rawSize)) {
         Damaged("compressed pixels");
@@ -175,10 +154,18 @@ std::optional<QImage> DecodeRgbPng(const QByteArray& file, qint64 maxPixels) {
         ExpandRow(current, png->width, bpp, pixels + y * png->width);
         std::swap(previous, current);
     }
-    // The image frees the buffer from now on.
-    unsigned char* data = buffer.release();
-    return QImage(
+    unsigned char* data = buffer.get();
+    QImage image(
         data, static_cast<int>(png->width), static_cast<int>(png->height),
         static_cast<qsizetype>(png->width * 4), QImage::Format_RGB32,
         [](void* pixels) { std::free(pixels); }, data);
+    // A null image never calls the clean-up: the buffer stays ours to free.
+    if (image.isNull()) {
+        throw EPlatformError(QStringLiteral("Image is too wide to open (%1 x %2 pixels)")
+                                 .arg(png->width)
+                                 .arg(png->height));
+    }
+    // The image frees the buffer from now on.
+    buffer.release();
+    return image;
 }

@@ -5,13 +5,16 @@
 #include <deque>
 #include <functional>
 #include <future>
+#include <system_error>
 #include <thread>
 
 // Runs make(0), make(1), ... make(count - 1) on worker threads, one per core, and hands the
 // results back strictly in order, so the caller can apply them one after another while the next
 // ones are being made. Only as many results as there are cores are made ahead, which keeps the
 // memory they take bounded. An error raised by make(k) comes out of the Next() that returns k;
-// results never asked for are waited for and dropped, their errors with them.
+// results never asked for are waited for and dropped, their errors with them. When no worker
+// thread can be started (the memory for its stack is not there), an item is made on the calling
+// thread when it is taken instead, so the work goes on one item at a time.
 //
 // `make` runs on other threads: it must touch nothing the caller changes meanwhile.
 template <typename Result>
@@ -36,7 +39,16 @@ class TWorkAhead {
   private:
     void Refill() {
         while (launched_ < count_ && pending_.size() < depth_) {
-            pending_.push_back(std::async(std::launch::async, make_, launched_++));
+            pending_.push_back(Launch(launched_));
+            ++launched_;
+        }
+    }
+
+    std::future<Result> Launch(std::size_t k) {
+        try {
+            return std::async(std::launch::async, make_, k);
+        } catch (const std::system_error&) {
+            return std::async(std::launch::deferred, make_, k);
         }
     }
 

@@ -47,32 +47,92 @@ bool FitsOneLine(const QString& section, const QString& key, const QString& valu
 
 QString TIniFile::ReadString(const QString& section, const QString& key,
                              const QString& defaultValue) const {
-    const auto bytes = ReadProfileBytes(fileName_);
-    if (!bytes) {
-        return defaultValue;
-    }
-    return FindProfileValue(*bytes, section, key).value_or(defaultValue);
+    return TIniFileBatch(fileName_).ReadString(section, key, defaultValue);
 }
 
 bool TIniFile::ReadBool(const QString& section, const QString& key, bool defaultValue) const {
-    const auto number = TryStrToInt(ReadString(section, key, QString()));
-    return number ? *number != 0 : defaultValue;
+    return TIniFileBatch(fileName_).ReadBool(section, key, defaultValue);
 }
 
 void TIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
-    const auto bytes = ReadProfileBytes(fileName_);
-    QSaveFile file(fileName_);
-    bool written = false;
-    if (bytes && FitsOneLine(section, key, value) && file.open(QIODevice::WriteOnly)) {
-        const QByteArray updated = SetProfileValue(*bytes, section, key, value);
-        // Flushed before commit(), which overlooks a buffer that cannot be written out.
-        written = file.write(updated) == updated.size() && file.flush() && file.commit();
-    }
-    if (!written) {
-        throw EPlatformError(QStringLiteral("Unable to write to %1").arg(fileName_));
-    }
+    TIniFileBatch batch(fileName_);
+    batch.WriteString(section, key, value);
+    batch.Save();
 }
 
 void TIniFile::WriteBool(const QString& section, const QString& key, bool value) {
     WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+TIniFileBatch::TIniFileBatch(QString fileName)
+    : fileName_(std::move(fileName)), bytes_(ReadProfileBytes(fileName_)) {}
+
+QString TIniFileBatch::ReadString(const QString& section, const QString& key,
+                                  const QString& defaultValue) const {
+    if (!bytes_) {
+        return defaultValue;
+    }
+    Split(section);
+    return FindProfileValue(section_, section, key).value_or(defaultValue);
+}
+
+bool TIniFileBatch::ReadBool(const QString& section, const QString& key, bool defaultValue) const {
+    const auto number = TryStrToInt(ReadString(section, key, QString()));
+    return number ? *number != 0 : defaultValue;
+}
+
+void TIniFileBatch::WriteString(const QString& section, const QString& key, const QString& value) {
+    if (!bytes_ || !FitsOneLine(section, key, value)) {
+        Refuse();
+    }
+    Split(section);
+    if (section_.isEmpty()) {
+        // A new section goes at the end of the whole file, after its last line.
+        bytes_ = SetProfileValue(Joined(), section, key, value);
+        splitAt_.reset();
+        Split(section);
+    } else {
+        section_ = SetProfileValue(section_, section, key, value);
+    }
+}
+
+void TIniFileBatch::WriteBool(const QString& section, const QString& key, bool value) {
+    WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void TIniFileBatch::Save() const {
+    if (!bytes_) {
+        Refuse();
+    }
+    const QByteArray content = Joined();
+    QSaveFile file(fileName_);
+    // Flushed before commit(), which overlooks a buffer that cannot be written out.
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() ||
+        !file.flush() || !file.commit()) {
+        Refuse();
+    }
+}
+
+void TIniFileBatch::Split(const QString& section) const {
+    if (splitAt_ == section) {
+        return;
+    }
+    const QByteArray whole = Joined();
+    const auto range = FindProfileSection(whole, section);
+    const qsizetype begin = range ? range->first : whole.size();
+    const qsizetype end = range ? range->second : whole.size();
+    before_ = whole.first(begin);
+    section_ = whole.sliced(begin, end - begin);
+    after_ = whole.sliced(end);
+    splitAt_ = section;
+    // The parts hold the content now; the whole would only double the memory of a large file.
+    bytes_->clear();
+}
+
+QByteArray TIniFileBatch::Joined() const {
+    return splitAt_ ? before_ + section_ + after_ : *bytes_;
+}
+
+void TIniFileBatch::Refuse() const {
+    throw EPlatformError(QStringLiteral("Unable to write to %1").arg(fileName_));
 }

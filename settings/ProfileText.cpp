@@ -155,3 +155,25 @@ QByteArray SetProfileValue(const QByteArray& file, const QString& section, const
     return updated + LineBreakBefore(file, file.size()).toByteArray() + '[' + section.toUtf8() +
            ']' + kLineEnd.toByteArray() + entryLine;
 }
+
+std::optional<std::pair<qsizetype, qsizetype>> FindProfileSection(const QByteArray& file,
+                                                                  const QString& section) {
+    std::optional<qsizetype> begin;
+    const qsizetype start = file.startsWith(kUtf8Bom) ? kUtf8Bom.size() : 0;
+    for (auto line = NextLine(file, start); line; line = NextLine(file, line->end)) {
+        const auto name = SectionName(Content(file, *line));
+        if (!name) {
+            continue;
+        }
+        if (begin) {
+            return std::pair(*begin, line->begin);
+        }
+        if (NameMatches(*name, section)) {
+            begin = line->begin;
+        }
+    }
+    if (begin) {
+        return std::pair(*begin, file.size());
+    }
+    return std::nullopt;
+}

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <optional>
+#include <utility>
 
 // The Windows profile (INI) format over the bytes of a whole file. Names match without regard to
 // case and blanks around names and values are ignored. Only the bytes of the one line read or
@@ -18,3 +19,9 @@ std::optional<QString> FindProfileValue(const QByteArray& file, const QString& s
 // with a new section at the end. New lines end in CR LF.
 QByteArray SetProfileValue(const QByteArray& file, const QString& section, const QString& key,
                            const QString& value);
+
+// Where the first section of that name lies: from the start of its header line to the start of
+// the next section's header line, or to the end of the file. Reading or setting a key of that
+// section in these bytes alone gives the same as in the whole file.
+std::optional<std::pair<qsizetype, qsizetype>> FindProfileSection(const QByteArray& file,
+                                                                  const QString& section);

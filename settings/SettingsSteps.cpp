@@ -31,7 +31,8 @@ QString SettingsFilePath() {
 }
 
 void ReadSettings(const QString& iniDir, OptionsTarget& target) {
-    const TIniFile ini(iniDir);
+    // Read once for all entries: a large file would otherwise be read once per entry.
+    const TIniFileBatch ini(iniDir);
     for (const SettingsEntry& entry : kSettingsEntries) {
         const QString key = QString::fromLatin1(entry.key);
         if (entry.kind == SettingKind::Flag) {
@@ -48,7 +49,7 @@ void WriteSettings(const QString& iniDir, const OptionsTarget& target) {
     // A new account may have no Documents folder yet; if it cannot be made, the first write
     // reports the failure.
     QDir().mkpath(QFileInfo(iniDir).absolutePath());
-    TIniFile ini(iniDir);
+    TIniFileBatch ini(iniDir);
     for (const SettingsEntry& entry : kSettingsEntries) {
         const QString key = QString::fromLatin1(entry.key);
         if (entry.kind == SettingKind::Flag) {
@@ -57,4 +58,5 @@ void WriteSettings(const QString& iniDir, const OptionsTarget& target) {
             ini.WriteString(Section(), key, ColorToString(target.Color(entry.control)));
         }
     }
+    ini.Save();
 }

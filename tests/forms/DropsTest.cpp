@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QDropEvent>
 #include <QEnterEvent>
+#include <QFile>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
@@ -246,6 +249,20 @@ TEST_F(Drops, ACorruptFileAmongSeveralEndsTheDropAndKeepsWhatCameBefore) {
     Drop({File("d.jpg", 14), File("e.jpg", 15)}, OnThumbnail(1));
     EXPECT_EQ(Width(1), 14);
     EXPECT_EQ(Width(2), 15);
+}
+
+// Opening a FIFO used to wait for a writer for good, with the window frozen.
+TEST_F(Drops, AFileThatIsNotRegularAmongSeveralEndsTheDropAsACorruptOneDoes) {
+    const QString pipe = files.filePath(QStringLiteral("pipe.jpg"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    Drop({File("a.jpg", 11), pipe, File("c.jpg", 13)}, OnThumbnail(1));
+
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_EQ(Errors()[0].text,
+              QStringLiteral("Cannot open file \"%1\". It is not a regular file.").arg(pipe));
+    EXPECT_EQ(Width(0), 11);
+    EXPECT_TRUE(Probe().bmp(1).Empty());
+    EXPECT_TRUE(Probe().bmp(2).Empty());
 }
 
 // --- One file on the selected Clip ----------------------------------------------------------

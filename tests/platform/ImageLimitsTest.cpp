@@ -3,6 +3,7 @@
 #include "platform/BmpReader.h"
 #include "platform/Error.h"
 #include "platform/ImageLimits.h"
+#include "platform/JpegCodec.h"
 #include "support/BmpBuilder.h"
 
 namespace {
@@ -17,13 +18,17 @@ QString MessageOf(Step step) {
     return QString();
 }
 
-// A width within the pixel limit whose rows Qt cannot address: the image comes back null, as
-// it does when the memory cannot be had, without anything being allocated.
+// A width within the pixel limit whose rows Qt cannot address: Qt would give a null image, as
+// it does when the memory cannot be had, so the width is refused before, naming the reason.
 constexpr qint64 kUnaddressableWidth = qint64(1) << 28;
 
-TEST(ImageLimits, AnImageThatCannotBeAllocatedIsAnErrorNotANullImage) {
+TEST(ImageLimits, AWidthQtCannotHoldIsRefusedAsTooWide) {
     EXPECT_EQ(MessageOf([] { AllocateImage(kUnaddressableWidth, 1, QImage::Format_Indexed8); }),
-              "Not enough memory to open the image (268435456 x 1 pixels)");
+              "Image is too wide to open (268435456 x 1 pixels)");
+    // The widest 32-bit picture passes; one pixel more does not.
+    EXPECT_EQ(MessageOf([] { CheckImageSize(kMaxImageWidth, 1); }), QString());
+    EXPECT_EQ(MessageOf([] { CheckImageSize(kMaxImageWidth + 1, 1); }),
+              "Image is too wide to open (67108864 x 1 pixels)");
 
     // A run-length file says nothing of its size through its length, so only the allocation
     // stands between its header and the pixels.
@@ -35,7 +40,15 @@ TEST(ImageLimits, AnImageThatCannotBeAllocatedIsAnErrorNotANullImage) {
     rle.palette = {qRgb(0, 0, 0)};
     rle.pixels = Hex("0001");
     EXPECT_EQ(MessageOf([&] { ReadBmp(BuildBmp(rle)); }),
-              "Not enough memory to open the image (268435456 x 1 pixels)");
+              "Image is too wide to open (268435456 x 1 pixels)");
+}
+
+TEST(ImageLimits, TheJpegWriterRefusesWhatItCannotHoldBeforeConvertingThePixels) {
+    // An 8-bit picture would be converted to 24 bits first; libjpeg holds at most 65500 pixels.
+    TBitmap wide;
+    wide.SetImage(QImage(65501, 1, QImage::Format_Indexed8), TPixelFormat::pf8bit);
+    EXPECT_EQ(MessageOf([&] { EncodeJpeg(wide); }),
+              "Image is too large to save as JPEG (65501 x 1 pixels, at most 65500 each way)");
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <QImageWriter>
 
 #include "platform/Error.h"
+#include "platform/PngChunks.h"
 #include "platform/PngDecoder.h"
+#include "support/PngBuilder.h"
 
 namespace {
 
@@ -52,26 +54,6 @@ INSTANTIATE_TEST_SUITE_P(Png, PngKinds,
                                            PngCase{"palette", QImage::Format_Indexed8},
                                            PngCase{"mono", QImage::Format_Mono}),
                          [](const auto& info) { return std::string(info.param.name); });
-
-quint32 Crc32(const QByteArray& bytes) {
-    quint32 crc = 0xFFFFFFFFu;
-    for (const char byte : bytes) {
-        crc ^= static_cast<quint8>(byte);
-        for (int bit = 0; bit < 8; ++bit) {
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-        }
-    }
-    return ~crc;
-}
-
-QByteArray BigEndian(quint32 value) {
-    const char bytes[] = {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
-    return QByteArray(bytes, 4);
-}
-
-QByteArray Chunk(const QByteArray& type, const QByteArray& data) {
-    return BigEndian(quint32(data.size())) + type + data + BigEndian(Crc32(type + data));
-}
 
 int Predictor(int filter, int left, int up, int upLeft) {
     switch (filter) {
@@ -137,4 +119,91 @@ TEST(PngDecoder, RefusesDamagedTruncatedAndOversizedFiles) {
     }
     // A limit below the picture's size refuses it before any pixels are allocated.
     EXPECT_THROW(DecodePng(png, 37 * 23 - 1), EPlatformError);
+}
+
+namespace {
+
+QString MessageOf(const QByteArray& png) {
+    try {
+        DecodePng(png);
+    } catch (const EPlatformError& error) {
+        return error.Message();
+    }
+    return QString();
+}
+
+// The own decoder takes 8-bit RGB; libspng takes grey. Both must follow one policy.
+struct PathCase {
+    const char* name;
+    QByteArray header;
+    qsizetype rawBytes;  // a 2 x 2 picture's filtered rows
+};
+
+const PathCase kPaths[] = {{"own", PngHeader(2, 2, "0802"), 2 * (1 + 6)},
+                           {"libspng", PngHeader(2, 2, "0800"), 2 * (1 + 2)}};
+
+QByteArray WithBadCrc(QByteArray chunk) {
+    chunk[chunk.size() - 1] = static_cast<char>(chunk[chunk.size() - 1] ^ 1);
+    return chunk;
+}
+
+// A zlib stream that cannot be inflated: a decoder that inflates the chunk fails on it, so
+// a file decoding without an error shows the chunk was skipped unread.
+const QByteArray kBadStream = QByteArray::fromHex("789C") + QByteArray(64, '\xFF');
+
+}  // namespace
+
+TEST(PngDecoder, BothDecodersFollowOneDamagePolicy) {
+    for (const PathCase& path : kPaths) {
+        SCOPED_TRACE(path.name);
+        const QByteArray good = PngOfZeros(path.header, path.rawBytes);
+        EXPECT_EQ(DecodePng(good),
+                  QImage::fromData(good, "PNG").convertToFormat(QImage::Format_RGB32));
+
+        // Critical chunks: unknown or failing their CRC, the pixels cannot be trusted.
+        EXPECT_EQ(MessageOf(PngOfZeros(path.header, path.rawBytes, Chunk("ABCD", "x"))),
+                  "Damaged PNG data (unknown critical chunk ABCD)");
+        QByteArray badPixels = good;
+        const qsizetype idatCrcEnd = good.size() - 12 - 1;  // IEND is the last 12 bytes
+        badPixels[idatCrcEnd] = static_cast<char>(good[idatCrcEnd] ^ 1);
+        EXPECT_EQ(MessageOf(badPixels), "Damaged PNG data (CRC error in IDAT)");
+        EXPECT_EQ(MessageOf(good.left(good.size() - 1)), "Damaged PNG data (truncated)");
+
+        // Side chunks, unknown, damaged or compressed, change nothing.
+        for (const QByteArray& side :
+             {Chunk("abCd", "anything"), WithBadCrc(Chunk("tEXt", "Title\0x")),
+              Chunk("zTXt", QByteArray("Comment\0\0", 9) + kBadStream),
+              Chunk("iCCP", QByteArray("icc\0\0", 5) + kBadStream),
+              Chunk("iTXt", QByteArray("Text\0\1\0\0\0", 9) + kBadStream)}) {
+            EXPECT_EQ(DecodePng(PngOfZeros(path.header, path.rawBytes, side)), DecodePng(good))
+                << side.mid(4, 4).toStdString();
+        }
+    }
+}
+
+// libspng inflates compressed text and profiles whole, however large they claim to be, and takes
+// no error in them for damage: it must never be given them.
+TEST(PngDecoder, OnlyTheChunksThatMakeThePixelsReachADecoder) {
+    const QByteArray side = Chunk("PLTE", QByteArray(6, '\0')) + Chunk("tRNS", "\x80") +
+                            Chunk("zTXt", QByteArray("Comment\0\0", 9) + qCompress("text").mid(4)) +
+                            Chunk("iCCP", QByteArray("icc\0\0", 5) + kBadStream) +
+                            Chunk("iTXt", QByteArray("Text\0\1\0\0\0", 9) + kBadStream) +
+                            Chunk("gAMA", BigEndian(45455)) + Chunk("tEXt", "Title\0x");
+    const QByteArray file = PngOfZeros(PngHeader(2, 2, "0803"), 2 * (1 + 2), side);
+    QStringList types;
+    for (const QByteArrayView chunk : ReadPngChunks(file).kept) {
+        types << QString::fromLatin1(chunk.sliced(4, 4));
+    }
+    EXPECT_EQ(types.join(' '), "IHDR PLTE tRNS IDAT IEND");
+    EXPECT_EQ(DecodePng(file), DecodePng(PngOfZeros(PngHeader(2, 2, "0803"), 2 * (1 + 2),
+                                                    Chunk("PLTE", QByteArray(6, '\0')))));
+}
+
+TEST(PngDecoder, APictureWiderThanQtCanHoldIsRefusedAsTooWide) {
+    // Within the pixel limit, but a row of 32-bit pixels is more than Qt can address; a 16-bit
+    // picture is held at 64 bits a pixel, so half the width is too wide for it.
+    EXPECT_EQ(MessageOf(PngOfZeros(PngHeader(1u << 26, 4, "0802"), 16)),
+              "Image is too wide to open (67108864 x 4 pixels)");
+    EXPECT_EQ(MessageOf(PngOfZeros(PngHeader(1u << 25, 4, "1000"), 16)),
+              "Image is too wide to open (33554432 x 4 pixels)");
 }

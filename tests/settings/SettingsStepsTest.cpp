@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <QFileInfo>
+
 #include "platform/Application.h"
+#include "settings/ColorText.h"
 #include "settings/IniFile.h"
 #include "settings/PanelTarget.h"
 #include "settings/SettingsSteps.h"
@@ -15,6 +21,39 @@ const QByteArray kFirstRunFile =
     "[Options]\r\ncbShowFull=1\r\ncbConf=1\r\ncbSaveAll=1\r\nrb6=1\r\nrb12=0\r\nrb18=0\r\n"
     "cbTrim=1\r\ncbArrowOpt=1\r\ncbRollOver=1\r\nOutline Color=clBlack\r\n"
     "Background Color=clBlack\r\n";
+
+// Counts what happens to one file of a folder: its openings and the renames onto it.
+class FileWatch {
+  public:
+    explicit FileWatch(const QString& path)
+        : name_(QFileInfo(path).fileName().toUtf8()), fd_(inotify_init1(IN_NONBLOCK)) {
+        inotify_add_watch(fd_, QFile::encodeName(QFileInfo(path).path()).constData(),
+                          IN_OPEN | IN_MOVED_TO);
+    }
+    ~FileWatch() { close(fd_); }
+    FileWatch(const FileWatch&) = delete;
+    FileWatch& operator=(const FileWatch&) = delete;
+
+    // The events since the last call: openings of the file and renames onto it.
+    std::pair<int, int> Take() {
+        std::pair<int, int> counts;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t size; (size = read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (char* at = buffer; at < buffer + size;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                if (event->len > 0 && name_ == event->name) {
+                    (event->mask & IN_OPEN ? counts.first : counts.second) += 1;
+                }
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return counts;
+    }
+
+  private:
+    QByteArray name_;
+    int fd_;
+};
 
 class SettingsSteps : public TempProfile {
   protected:
@@ -208,3 +247,44 @@ TEST_F(SettingsSteps, UnwritableFolderShowsUnableToWriteAndWritesNothing) {
 }
 
 }  // namespace
+
+// A large settings file costs one reading at start-up and one reading and one rewrite at exit,
+// and the rewrite is the file the entries written one by one would give.
+TEST_F(SettingsSteps, TheFileIsReadOnceAtStartUpAndRewrittenOnceAtExit) {
+    Put("; kept\n[Other]\ncbTrim=0\n[options]\r\n  CBCONF = 0 \r\nunknown=\xFF\xFE\n");
+    FileWatch watch(Path());
+    Read();
+    EXPECT_EQ(watch.Take(), std::make_pair(1, 0));
+    Write();
+    EXPECT_EQ(watch.Take(), std::make_pair(1, 1));
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(SettingsSteps, TheOneRewriteGivesTheBytesOfWritingEachEntryAlone) {
+    panel.SetColor(OptionControl::bBkg, kRed);
+    panel.SetChecked(OptionControl::rb18, true);
+    const auto writeOneByOne = [this] {
+        TIniFile one(Path());
+        for (const SettingsEntry& entry : kSettingsEntries) {
+            const QString key = QString::fromLatin1(entry.key);
+            if (entry.kind == SettingKind::Flag) {
+                one.WriteBool("Options", key, panel.Checked(entry.control));
+            } else {
+                one.WriteString("Options", key, ColorToString(panel.Color(entry.control)));
+            }
+        }
+    };
+    for (const QByteArray& stored : std::initializer_list<QByteArray>{
+             "; kept\n[Other]\ncbTrim=0\n[options]\r\n  CBCONF = 0 \r\nunknown=\xFF\xFE\n"
+             "Outline Color=clRed\r\n[Options]\ncbTrim=0\n",
+             "[Other]\nk=1", "\xEF\xBB\xBF[Options]", "[Options]\r\ncbTrim=0\r\n\r\n\r\n[Next]\r\n",
+             "cbTrim=0\r\n[Options]\rrb6=1"}) {
+        Put(stored);
+        Write();
+        const QByteArray batched = Bytes();
+        Put(stored);
+        writeOneByOne();
+        EXPECT_EQ(batched, Bytes()) << stored.toStdString();
+    }
+    EXPECT_TRUE(dialogs.messages.empty());
+}
