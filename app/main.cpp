@@ -1,7 +1,22 @@
+#include <QFile>
+#include <cstdio>
+
+#include "forms/CommandLine.h"
 #include "forms/Program.h"
 #include "platform/Application.h"
 
 int main(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments << QFile::decodeName(argv[i]);
+    }
+    // Read before the application object exists: it would need a display to answer --help.
+    const TCommandLine commandLine = ReadCommandLine(arguments);
+    if (commandLine.exitStatus) {
+        std::fputs(commandLine.standardOutput.toLocal8Bit().constData(), stdout);
+        std::fputs(commandLine.standardError.toLocal8Bit().constData(), stderr);
+        return *commandLine.exitStatus;
+    }
     TApplication app(argc, argv);
-    return RunProgram(app);
+    return RunProgram(app, commandLine.files);
 }

@@ -14,7 +14,12 @@ target_compile_definitions(vistrel_core PRIVATE VISTREL_APP_ID="${VISTREL_APP_ID
 
 install(TARGETS vistrel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES data/${VISTREL_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES data/${VISTREL_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# The release and the manual page carry the project's version.
+configure_file(data/${VISTREL_APP_ID}.metainfo.xml.in ${VISTREL_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${VISTREL_APP_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+configure_file(data/vistrel.1.in vistrel.1 @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/vistrel.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES data/icons/${VISTREL_APP_ID}.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 foreach(size IN LISTS icon_sizes)

@@ -25,7 +25,7 @@ ProgramWindows::~ProgramWindows() {
     fKestova.reset();
 }
 
-int RunProgram(TApplication& app) {
+int RunProgram(TApplication& app, const QStringList& files) {
     app.SetTitle(QStringLiteral("Vistrel"));
     RegisterStandInFonts();
     app.setDesktopFileName(DesktopAppId());
@@ -36,5 +36,6 @@ int RunProgram(TApplication& app) {
     app.SetDialogs(&dialogs);
     ProgramWindows windows(Services{dialogs, screen, clipboard});
     windows.fKestova->show();
+    windows.fKestova->OpenFiles(files);
     return app.exec();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <memory>
 
 #include "forms/Services.h"
@@ -22,5 +23,6 @@ struct ProgramWindows {
     std::unique_ptr<TKViewer> KViewer;
 };
 
-// The start-up sequence: title, windows, the message loop; returns the exit code.
-int RunProgram(TApplication& app);
+// The start-up sequence: title, windows, the files named on the command line, the message loop;
+// returns the exit code.
+int RunProgram(TApplication& app, const QStringList& files = {});

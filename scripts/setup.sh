@@ -13,10 +13,12 @@ build_packages=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins libgl-dev lib
 test_packages=(xvfb xauth xclip xdotool libjpeg-turbo-progs imagemagick
   weston wl-clipboard qt6-wayland desktop-file-utils appstream)
 bench_packages=(libbenchmark-dev)
+# The Debian package's test builds it (scripts/build-deb.sh) and checks it.
+deb_packages=(debhelper dpkg-dev fakeroot lintian)
 
 wanted=("${build_packages[@]}")
 case "$purpose" in
-  test) wanted+=("${test_packages[@]}") ;;
+  test) wanted+=("${test_packages[@]}" "${deb_packages[@]}") ;;
   bench) wanted+=("${test_packages[@]}" "${bench_packages[@]}") ;;
 esac
 
@@ -26,12 +28,11 @@ for package in "${wanted[@]}"; do
     missing+=("$package")
 done
 if ((${#missing[@]})); then
-  sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  as_root=$(dirname "$0")/as-root.sh
   echo "Installing: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
-  "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}" ||
-    { "${sudo_cmd[@]}" apt-get update && "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"; }
+  "$as_root" apt-get install -y --no-install-recommends "${missing[@]}" ||
+    { "$as_root" apt-get update && "$as_root" apt-get install -y --no-install-recommends "${missing[@]}"; }
 fi
 
 cd "$(dirname "$0")/.."

@@ -133,12 +133,28 @@ void TfKestova::dropEvent(QDropEvent* event) {
 }
 
 void TfKestova::AcceptFiles(const QStringList& paths, QPoint dropPoint, int selected) {
+    TakeInFiles(paths, paths.size() > 1, dropPoint, selected);
+}
+
+void TfKestova::OpenFiles(const QStringList& paths) {
+    if (paths.isEmpty()) {
+        return;
+    }
+    // Queued as a drop is: a file that cannot be read is reported from the event loop, and
+    // drags are refused until the files are in.
+    takingDrop_ = true;
+    QMetaObject::invokeMethod(
+        this, [this, paths] { TakeInFiles(paths, true, QPoint(), pbFlag); }, Qt::QueuedConnection);
+}
+
+void TfKestova::TakeInFiles(const QStringList& paths, bool asSeveral, QPoint dropPoint,
+                            int selected) {
     // However the drop ends, a file that cannot be read included, the next one is welcome.
     const auto dropEnd = qScopeGuard([this] { takingDrop_ = false; });
     const std::vector<int> occupied = OccupancyOf(bmps);
     raise();
     activateWindow();
-    if (paths.size() > 1) {
+    if (asSeveral) {
         AcceptSeveralFiles(paths, occupied);
     } else if (paths.size() == 1) {
         AcceptOneFile(paths.constFirst(), dropPoint, selected, occupied);

@@ -52,6 +52,9 @@ class TfKestova : public QMainWindow {
     // Takes in dropped files. The point is in the client area below the menu bar; the selected
     // Clip is the one selected when the files were released.
     void AcceptFiles(const QStringList& paths, QPoint dropPoint, int selected);
+    // Takes in files named on the command line once the event loop runs, as files dropped
+    // together are taken in, whatever their number.
+    void OpenFiles(const QStringList& paths);
     void DrawClips(int& ad);
 
     // Control panel.
@@ -179,6 +182,7 @@ class TfKestova : public QMainWindow {
     void KeepSlotsInGrid();
 
     // Dropped files.
+    void TakeInFiles(const QStringList& paths, bool asSeveral, QPoint dropPoint, int selected);
     void AcceptSeveralFiles(const QStringList& paths, const std::vector<int>& occupied);
     void AcceptOneFile(const QString& path, QPoint dropPoint, int selected,
                        const std::vector<int>& occupied);

@@ -21,6 +21,7 @@ expect_file bin/vistrel
 [ -x "$prefix/bin/vistrel" ] || { echo "bin/vistrel is not executable"; failures=$((failures + 1)); }
 expect_file "share/applications/$app_id.desktop"
 expect_file "share/metainfo/$app_id.metainfo.xml"
+expect_file share/man/man1/vistrel.1
 expect_file "share/icons/hicolor/scalable/apps/$app_id.svg"
 for size in 16 24 32 48 64 128 256; do
   icon="share/icons/hicolor/${size}x${size}/apps/$app_id.png"
@@ -34,9 +35,10 @@ done
 
 desktop-file-validate "$prefix/share/applications/$app_id.desktop" || failures=$((failures + 1))
 appstreamcli validate --no-net "$prefix/share/metainfo/$app_id.metainfo.xml" || failures=$((failures + 1))
-# The entry names the installed program and icon, so the desktop can start and show it.
-grep -qx "Exec=vistrel" "$prefix/share/applications/$app_id.desktop" ||
-  { echo "the entry does not start vistrel"; failures=$((failures + 1)); }
+# The entry names the installed program and icon, so the desktop can start and show it, and
+# passes the files a file manager opens with it.
+grep -qx "Exec=vistrel %F" "$prefix/share/applications/$app_id.desktop" ||
+  { echo "the entry does not start vistrel with files"; failures=$((failures + 1)); }
 grep -qx "Icon=$app_id" "$prefix/share/applications/$app_id.desktop" ||
   { echo "the entry does not name the installed icon"; failures=$((failures + 1)); }
 

@@ -58,14 +58,14 @@ QProcessEnvironment XvfbSession::DisplayEnvironment() const {
     return environment;
 }
 
-QString XvfbSession::StartProgram(const QString& home) {
+QString XvfbSession::StartProgram(const QString& home, const QStringList& arguments) {
     program_ = std::make_unique<QProcess>();
     QProcessEnvironment environment = DisplayEnvironment();
     environment.insert(QStringLiteral("HOME"), home);
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
     program_->setProcessEnvironment(environment);
     program_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program_->start(QStringLiteral(VISTREL_EXECUTABLE), {});
+    program_->start(QStringLiteral(VISTREL_EXECUTABLE), arguments);
     if (!program_->waitForStarted(kStartTimeoutMs)) {
         return {};
     }

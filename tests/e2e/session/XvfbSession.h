@@ -18,7 +18,7 @@ class XvfbSession {
     const QString& Display() const { return display_; }
 
     // Starts build/vistrel with HOME in `home`; returns its main window id, or "" on time-out.
-    QString StartProgram(const QString& home);
+    QString StartProgram(const QString& home, const QStringList& arguments = {});
     // Starts a program on this display that runs until it ends by itself or is killed.
     std::unique_ptr<QProcess> Start(const QString& program, const QStringList& arguments);
     // The id of a visible window whose name matches the pattern, other than `besides`, or "" on

@@ -1,0 +1,88 @@
+#include "forms/CommandLine.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <initializer_list>
+
+namespace {
+
+constexpr int kUsageError = 2;
+constexpr const char* kFilesSyntax = "[files...]";
+
+// Qt's own options are taken by the application object; they must not be refused here. A
+// session manager restarts the program with -session, and users pass -platform or -style.
+void AcceptQtOptions(QCommandLineParser& parser) {
+    const std::initializer_list<const char*> withValue = {
+        "platform",    "platformpluginpath", "platformtheme", "plugin",  "qwindowgeometry",
+        "qwindowicon", "qwindowtitle",       "session",       "display", "geometry",
+        "style",       "stylesheet",         "qmljsdebugger"};
+    for (const char* name : withValue) {
+        QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+    for (const char* name : {"reverse", "widgetcount"}) {
+        QCommandLineOption option(QString::fromLatin1(name));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+}
+
+QString HelpText(const QCommandLineParser& parser, const QString& programPath) {
+    // Qt names the program after the application object's arguments, and before that object
+    // exists not at all: the usage line names the program that was run.
+    const QString text = parser.helpText();
+    return QStringLiteral("Usage: %1 [options] %2")
+               .arg(QFileInfo(programPath).fileName(), QLatin1String(kFilesSyntax)) +
+           text.mid(text.indexOf(QLatin1Char('\n')));
+}
+
+QStringList AbsolutePaths(const QStringList& paths) {
+    QStringList absolute;
+    for (const QString& path : paths) {
+        absolute << QFileInfo(path).absoluteFilePath();
+    }
+    return absolute;
+}
+
+}  // namespace
+
+QString ProgramVersion() {
+    return QStringLiteral(VISTREL_VERSION);
+}
+
+TCommandLine ReadCommandLine(const QStringList& arguments) {
+    QCommandLineParser parser;
+    // Qt's options are single-dash words (-platform, -session).
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setApplicationDescription(
+        QStringLiteral("Several image clipboards at once. The files given (.jpg, .bmp) fill the "
+                       "empty Clips in order, as files dropped together on the window do."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Shows this help and ends."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Shows the version and ends."));
+    parser.addOption(help);
+    parser.addOption(version);
+    AcceptQtOptions(parser);
+    parser.addPositionalArgument(QStringLiteral("files"),
+                                 QStringLiteral("JPEG or BMP files to take in."),
+                                 QLatin1String(kFilesSyntax));
+
+    TCommandLine line;
+    const QString programPath = arguments.value(0, QStringLiteral("vistrel"));
+    if (!parser.parse(arguments)) {
+        line.exitStatus = kUsageError;
+        line.standardError = parser.errorText() + QLatin1Char('\n') + HelpText(parser, programPath);
+    } else if (parser.isSet(help)) {
+        line.exitStatus = 0;
+        line.standardOutput = HelpText(parser, programPath);
+    } else if (parser.isSet(version)) {
+        line.exitStatus = 0;
+        line.standardOutput = QStringLiteral("Vistrel %1\n").arg(ProgramVersion());
+    } else {
+        line.files = AbsolutePaths(parser.positionalArguments());
+    }
+    return line;
+}
