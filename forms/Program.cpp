@@ -36,5 +36,8 @@ int RunProgram(TApplication& app) {
     app.SetDialogs(&dialogs);
     ProgramWindows windows(Services{dialogs, screen, clipboard});
     windows.fKestova->show();
+    // Once the window shows, so the question about a crashed session has the board behind it.
+    QMetaObject::invokeMethod(windows.fKestova.get(), &TfKestova::OfferRestore,
+                              Qt::QueuedConnection);
     return app.exec();
 }
