@@ -1,6 +1,13 @@
 #include "clips/SessionJournal.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include "platform/Error.h"
+
+namespace {
+constexpr int kJournalNiceness = 10;
+}  // namespace
 
 TSessionJournal::TSessionJournal(QString root, std::function<void(const QString&)> failed)
     : writer_(std::move(root)), failed_(std::move(failed)), thread_([this] { Run(); }) {}
@@ -54,6 +61,9 @@ void TSessionJournal::Stop() {
 }
 
 void TSessionJournal::Run() {
+    // Keeping the journal must never take the processor from the interface: this thread alone
+    // runs at a lower priority (Linux gives each thread its own nice value).
+    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kJournalNiceness);
     std::unique_lock lock(mutex_);
     while (true) {
         changed_.wait(lock, [this] { return pending_ || stopping_; });
