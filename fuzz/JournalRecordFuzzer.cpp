@@ -1,6 +1,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "clips/BoardRecord.h"
 #include "clips/ImageRecord.h"
@@ -9,8 +10,23 @@
 
 namespace {
 
+// The bytes that carry pixels; QImage's own comparison looks indexed pixels up in the palette,
+// and a record may hold indices beyond it.
+bool SamePixels(const QImage& a, const QImage& b) {
+    if (a.size() != b.size() || a.format() != b.format() || a.colorTable() != b.colorTable()) {
+        return false;
+    }
+    const auto rowBytes = static_cast<size_t>((qint64(a.width()) * a.depth() + 7) / 8);
+    for (int y = 0; y < a.height(); ++y) {
+        if (std::memcmp(a.constScanLine(y), b.constScanLine(y), rowBytes) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool SameImage(const TBitmap& a, const TBitmap& b) {
-    return a.Image() == b.Image() && a.PixelFormat() == b.PixelFormat() &&
+    return SamePixels(a.Image(), b.Image()) && a.PixelFormat() == b.PixelFormat() &&
            a.BitMasks() == b.BitMasks() && a.SourceBytes() == b.SourceBytes();
 }
 
