@@ -34,6 +34,9 @@ void TfKestova::OfferRestore() {
         const TRestoredBoard restored = ReadSession(orphan->folder);
         RestoreBoard(restored.board);
         lost = restored.lost;
+        // The images must be safe in this program's session before the old one goes: a crash
+        // in between would lose them both.
+        clips_.FlushJournal();
     }
     // Removed with either answer: the question is asked once for each session.
     RemoveSession(orphan->folder);
