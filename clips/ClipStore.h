@@ -27,7 +27,8 @@ class TClipStore {
     void KeepJournal(const QString& root, std::function<void(const QString&)> warn);
     // The program ends on purpose: the session is removed and nothing more is kept.
     void EndSession();
-    // Waits until the journal has every change so far (tests and benchmarks).
+    // Waits until the journal has every change so far: a restored board before the crashed
+    // session goes, and tests.
     void FlushJournal();
     // The session folder; empty before the first write or without a journal.
     QString JournalFolder() const;
