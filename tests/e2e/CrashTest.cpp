@@ -29,8 +29,10 @@ constexpr int kThumbnailEdge = 139;
 // The changes of the last two seconds before a kill may be lost; none older.
 constexpr qint64 kSyncedWithinMs = 2000;
 const QPoint kSourceAt(1150, 900);
-// "Consolidate" from the first Clip's thumbnail: the control panel lies above the grid.
+// "Consolidate" and "Save Clips" from the first Clip's thumbnail: the control panel lies above
+// the grid.
 const QPoint kConsolidateFromFirstClip(676 + 48 - 19, 8 + 20 - 129 - 22);
+const QPoint kSaveFromFirstClip(458 + 48 - 19, 8 + 20 - 129 - 22);
 
 // Picture n: every pixel tells its place and its picture, so no wrong pixel goes unseen.
 QImage Picture(int n) {
@@ -131,17 +133,49 @@ class CrashAndRestore : public ::testing::Test {
         }
     }
 
-    void Consolidate() {
-        const QPoint at = firstClip + kConsolidateFromFirstClip;
+    void Click(QPoint at) {
         session.Run(QStringLiteral("xdotool"),
                     {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
                      QStringLiteral("click"), QStringLiteral("1")});
+    }
+
+    void Consolidate() {
+        Click(firstClip + kConsolidateFromFirstClip);
         model.Consolidate(true);
+    }
+
+    // "Save Clips" with "Save All Clips" checked, a new name typed into the save dialog; the
+    // Clips saved lose their unsaved flags.
+    void SaveAll() {
+        if (!model.AnyOccupied()) {
+            return;
+        }
+        Click(firstClip + kSaveFromFirstClip);
+        const QString dialog = session.WaitForWindow(QStringLiteral("^Save As$"));
+        ASSERT_FALSE(dialog.isEmpty()) << "the save dialog did not open";
+        // The keys go to the dialog only once it has the focus and its name field is ready.
+        session.Run(QStringLiteral("xdotool"),
+                    {QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog});
+        QThread::msleep(1000);
+        const int save = ++saves;
+        const QString name = home.filePath(QStringLiteral("save%1_.bmp").arg(save));
+        session.Run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"),
+                                                QStringLiteral("20"), name});
+        session.Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+        const std::vector<int> saved = model.SaveAll();
+        // The first file written: the save is under way, its later Clips may be still to come.
+        const QString first =
+            home.filePath(QStringLiteral("save%1_%2.bmp").arg(save).arg(saved[0]));
+        const QDeadlineTimer deadline(30000);
+        while (!QFileInfo::exists(first) && !deadline.hasExpired()) {
+            QThread::msleep(50);
+        }
+        ASSERT_TRUE(QFileInfo::exists(first)) << "Save All wrote no file";
     }
 
     // One command drawn at random, done the way the user does it.
     void RandomCommand() {
-        switch (random.bounded(8)) {
+        switch (random.bounded(9)) {
             case 0:
             case 1:
             case 2:
@@ -161,6 +195,9 @@ class CrashAndRestore : public ::testing::Test {
             case 6:
                 Key(QStringLiteral("ctrl+z"));
                 model.Undo();
+                break;
+            case 7:
+                SaveAll();
                 break;
             default:
                 Consolidate();
@@ -298,6 +335,7 @@ class CrashAndRestore : public ::testing::Test {
     std::vector<Moment> history;
     qint64 killedAt = 0;
     int next = 1;
+    int saves = 0;
     std::unique_ptr<QProcess> owner;
     std::unique_ptr<QProcess> source;
 };
