@@ -19,6 +19,9 @@ namespace {
 
 const QString kLockName = QStringLiteral("lock");
 const QString kPrefix = QStringLiteral("session-");
+const QString kUnfinishedPrefix = QStringLiteral(".new-");
+// Making a session takes a few system calls; a minute is far beyond that.
+constexpr qint64 kUnfinishedAgeSeconds = 60;
 
 // Each missing folder of the path is made private to the user, as the state folder must be.
 void MakePrivatePath(const QString& path) {
@@ -70,7 +73,8 @@ TSessionLock::~TSessionLock() {
 
 TNewSession CreateSession(const QString& root) {
     MakePrivatePath(root);
-    QByteArray pattern = (root + QStringLiteral("/.new-XXXXXX")).toLocal8Bit();
+    QByteArray pattern =
+        (root + QLatin1Char('/') + kUnfinishedPrefix + QStringLiteral("XXXXXX")).toLocal8Bit();
     if (::mkdtemp(pattern.data()) == nullptr) {
         ThrowSystemError(QStringLiteral("Cannot create folder"), root);
     }
@@ -112,4 +116,16 @@ QStringList SessionFolders(const QString& root) {
 void RemoveSession(const QString& folder) {
     // Only the session folder itself: a link inside it is removed, never followed.
     QDir(folder).removeRecursively();
+}
+
+void RemoveUnfinishedSessions(const QString& root) {
+    const QDir dir(root);
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-kUnfinishedAgeSeconds);
+    for (const QFileInfo& folder :
+         dir.entryInfoList({kUnfinishedPrefix + QLatin1Char('*')},
+                           QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+        if (folder.lastModified() < old && TSessionLock::TryHold(folder.filePath())) {
+            RemoveSession(folder.filePath());
+        }
+    }
 }

@@ -40,3 +40,7 @@ QStringList SessionFolders(const QString& root);
 
 // Removes a session folder and everything in it.
 void RemoveSession(const QString& folder);
+
+// Removes the folders of sessions that never got going (a program killed while it made one),
+// once they are old enough that no program can still be making them.
+void RemoveUnfinishedSessions(const QString& root);

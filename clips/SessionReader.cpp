@@ -106,6 +106,7 @@ TRestoredBoard ReadSession(const QString& folder) {
 }
 
 std::unique_ptr<TOrphanSession> TakeOrphan(const QString& root) {
+    RemoveUnfinishedSessions(root);
     for (const QString& folder : SessionFolders(root)) {
         std::unique_ptr<TSessionLock> lock = TSessionLock::TryHold(folder);
         if (!lock) {

@@ -2,11 +2,14 @@
 // board, damage loses only what is damaged, and each running program keeps to its own session.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <ctime>
 
 #include "clips/SessionFolders.h"
 #include "clips/SessionJournal.h"
@@ -205,6 +208,21 @@ TEST_F(Journal, OrphansWithoutImagesGoWithoutAQuestion) {
     ASSERT_EQ(SessionFolders(Root()).size(), 1);
     EXPECT_EQ(TakeOrphan(Root()), nullptr);
     EXPECT_TRUE(SessionFolders(Root()).isEmpty());
+}
+
+TEST_F(Journal, SessionsThatNeverGotGoingAreRemovedOnceOld) {
+    ASSERT_TRUE(QDir().mkpath(Root() + QStringLiteral("/.new-old")));
+    ASSERT_TRUE(QDir().mkpath(Root() + QStringLiteral("/.new-young")));
+    // Made two minutes ago.
+    const timespec past{::time(nullptr) - 120, 0};
+    const timespec times[2] = {past, past};
+    ASSERT_EQ(
+        ::utimensat(AT_FDCWD, (Root() + QStringLiteral("/.new-old")).toLocal8Bit().constData(),
+                    times, 0),
+        0);
+    EXPECT_EQ(TakeOrphan(Root()), nullptr);
+    EXPECT_FALSE(QFileInfo::exists(Root() + QStringLiteral("/.new-old")));
+    EXPECT_TRUE(QFileInfo::exists(Root() + QStringLiteral("/.new-young")));
 }
 
 TEST_F(Journal, EndingOnPurposeLeavesNothingAndALaterBoardIsNotWritten) {
