@@ -36,6 +36,15 @@ int RunProgram(TApplication& app, const QStringList& files) {
     app.SetDialogs(&dialogs);
     ProgramWindows windows(Services{dialogs, screen, clipboard});
     windows.fKestova->show();
-    windows.fKestova->OpenFiles(files);
+    // Once the window shows: the question about a crashed session first, with the board behind
+    // it, and the command line's files only once the board is settled, since a modal question
+    // would let a queued drop in under it.
+    QMetaObject::invokeMethod(
+        windows.fKestova.get(),
+        [&windows, &files] {
+            windows.fKestova->OfferRestore();
+            windows.fKestova->OpenFiles(files);
+        },
+        Qt::QueuedConnection);
     return app.exec();
 }

@@ -6,8 +6,10 @@ seconds=${1:-60}
 cd "$(dirname "$0")/.."
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVISTREL_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
-cmake --build build-fuzz -j2 --target BmpReaderFuzzer JpegReaderFuzzer PngDecoderFuzzer SettingsTextFuzzer
-for target in BmpReader:bmp JpegReader:jpeg PngDecoder:png SettingsText:settings; do
+cmake --build build-fuzz -j2 --target BmpReaderFuzzer JpegReaderFuzzer PngDecoderFuzzer SettingsTextFuzzer \
+  JournalRecordFuzzer
+for target in BmpReader:bmp JpegReader:jpeg PngDecoder:png SettingsText:settings \
+  JournalRecord:journal; do
   name=${target%%:*}Fuzzer
   corpus=fuzz/out/${target##*:}-corpus
   mkdir -p "$corpus" "fuzz/out/$name"

@@ -17,7 +17,7 @@ void TfKestova::NameContainers() {
 void TfKestova::NameClip(int index) {
     // An empty Clip's thumbnail still holds a square of the empty colour, so the state comes
     // from the Clip image, not from the thumbnail's picture.
-    const TBitmap& image = *bmps[index];
+    const TBitmap& image = clips_.Image(index);
     IMs[index]->setAccessibleName(
         image.Empty()
             ? QStringLiteral("Clip %1, empty").arg(index)

@@ -1,4 +1,5 @@
 // The Clip store: creating, laying out, framing, emptying and freeing the Clips.
+#include "clips/SessionFolders.h"
 #include "controls/ColrBtn.h"
 #include "forms/main/Kestova.h"
 #include "forms/main/ScrollBox.h"
@@ -9,7 +10,6 @@
 
 void TfKestova::FormCreate() {
     addclips = 18;
-    ClipCt = 0;
     isz = 139;
     psz = 161;
     gapr = 184;
@@ -18,27 +18,24 @@ void TfKestova::FormCreate() {
     zi = 22;
     zp = 11;
     DrawClips(addclips);
-    ubmp = std::make_unique<TBitmap>();
-    uFlag = 1;
-    pbFlag = 1;
+    clips_.SetUndoIndex(1);
+    clips_.Select(1);
     pbRect = {2, 2, psz - 1, psz - 1};
     ReadOptions();
+    clips_.KeepJournal(JournalRoot(), [this](const QString& reason) { WarnUnprotected(reason); });
 }
 
 void TfKestova::DrawClips(int& ad) {
-    const int first = ClipCt;
+    const int first = clips_.Count();
     const int count = first + ad;
     QWidget* grid = sbMain->Content();
-    bmps.resize(count);
     PBs.resize(count, nullptr);
     IMs.resize(count, nullptr);
-    isDirtyFlag.resize(count, 0);
+    clips_.Add(ad);
     for (int i = first; i < count; ++i) {
-        bmps[i] = std::make_unique<TBitmap>();
         PBs[i] = new TPaintBox(grid);
         IMs[i] = new TImage(grid);
         IMs[i]->Proportional = true;
-        isDirtyFlag[i] = 0;
     }
     int thumbnailLeft = 19;
     int frameLeft = 8;
@@ -77,7 +74,6 @@ void TfKestova::DrawClips(int& ad) {
         EmptyFill(i);
         NameClip(i);
     }
-    ClipCt = count;
     sbMain->FitContent();
 }
 
@@ -91,12 +87,16 @@ void TfKestova::bAddClick() {
     if (rb18->isChecked()) {
         addclips = 18;
     }
+    GrowGrid(addclips);
+}
+
+void TfKestova::GrowGrid(int& ad) {
     // New Clips are placed at grid coordinates, so the view goes to the origin meanwhile.
     const int vertical = sbMain->VertPosition();
     const int horizontal = sbMain->HorzPosition();
     sbMain->SetVertPosition(0);
     sbMain->SetHorzPosition(0);
-    DrawClips(addclips);
+    DrawClips(ad);
     sbMain->SetVertPosition(vertical);
     sbMain->SetHorzPosition(horizontal);
 }
@@ -106,8 +106,8 @@ void TfKestova::FramePaint(TPaintBox& /*sender*/, TCanvas& canvas) {
 }
 
 void TfKestova::RefreshFrames() {
-    for (int i = 0; i < ClipCt; ++i) {
-        PBs[i]->pen.Color = i == pbFlag ? bOut->Color() : clBtnFace;
+    for (int i = 0; i < clips_.Count(); ++i) {
+        PBs[i]->pen.Color = i == clips_.Selected() ? bOut->Color() : clBtnFace;
         PBs[i]->update();
     }
 }
@@ -124,22 +124,26 @@ void TfKestova::EmptyFill(int index) {
 }
 
 void TfKestova::ClearClip(int index) {
-    bmps[index]->Clear();
-    IMs[index]->ClearPicture();
-    EmptyFill(index);
+    clips_.Clear(index);
+    ShowClip(index);
+}
+
+void TfKestova::ShowClip(int index) {
+    if (clips_.Empty(index)) {
+        IMs[index]->ClearPicture();
+        EmptyFill(index);
+    } else {
+        IMs[index]->SetPicture(clips_.Image(index));
+    }
     NameClip(index);
 }
 
 void TfKestova::FormDestroy() {
-    for (int i = 0; i < ClipCt; ++i) {
-        bmps[i].reset();
+    for (int i = 0; i < clips_.Count(); ++i) {
         delete PBs[i];
         delete IMs[i];
     }
-    bmps.clear();
     PBs.clear();
     IMs.clear();
-    ClipCt = 0;
-    ubmp.reset();
     WriteOptions();
 }

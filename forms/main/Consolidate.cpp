@@ -10,15 +10,16 @@
 
 void TfKestova::bConsClick() {
     MarkOccupiedClips();
+    const std::vector<int>& isOccupiedFlag = clips_.OccupiedMarks();
     if (FirstEmpty(isOccupiedFlag) < 0 || FirstOccupied(isOccupiedFlag) < 0) {
         return;
     }
     // The undo slot follows its Clip: an Undo must give the image back where it belongs, never
     // over an image that the compaction moved into the slot's old place.
-    const bool undoClipWasEmpty = bmps[uFlag]->Empty();
+    const bool undoClipWasEmpty = clips_.Empty(clips_.UndoIndex());
     CompactClips();
-    if (undoClipWasEmpty && !bmps[uFlag]->Empty()) {
-        uFlag = FirstEmpty(isOccupiedFlag);
+    if (undoClipWasEmpty && !clips_.Empty(clips_.UndoIndex())) {
+        clips_.SetUndoIndex(FirstEmpty(isOccupiedFlag));
     }
     if (cbTrim->isChecked()) {
         TrimEmptyClips();
@@ -26,15 +27,14 @@ void TfKestova::bConsClick() {
 }
 
 void TfKestova::MarkOccupiedClips() {
-    isOccupiedFlag.resize(ClipCt);
-    for (int i = 0; i < ClipCt; ++i) {
-        isOccupiedFlag[i] = bmps[i]->Width() > 0 ? 1 : 0;
-    }
+    clips_.MarkOccupied();
 }
 
 void TfKestova::CompactClips() {
     // Every Clip between an empty slot and the Clip moved into it has just been found empty,
     // so the search for the next occupied Clip never has to look back.
+    const std::vector<int>& isOccupiedFlag = clips_.OccupiedMarks();
+    const int ClipCt = clips_.Count();
     int next = 0;
     for (int slot = 0; slot < ClipCt; ++slot) {
         if (isOccupiedFlag[slot] > 0) {
@@ -52,55 +52,50 @@ void TfKestova::CompactClips() {
 }
 
 void TfKestova::MoveClip(int from, int to) {
+    clips_.Move(from, to);
     // The thumbnail takes the image itself: the old one may have been flooded by a change of
     // the empty-Clip colour.
-    LoadClip(to, *bmps[from]);
-    if (uFlag == from) {
-        uFlag = to;
-    }
-    isOccupiedFlag[to] = 1;
-    isDirtyFlag[to] = isDirtyFlag[from];
-    ClearClip(from);
-    isOccupiedFlag[from] = 0;
-    isDirtyFlag[from] = 0;
+    ShowClip(to);
+    ShowClip(from);
 }
 
 void TfKestova::TrimEmptyClips() {
-    const int occupied = FirstEmpty(isOccupiedFlag);
-    const int empty = ClipCt - occupied;
+    const int occupied = FirstEmpty(clips_.OccupiedMarks());
+    const int empty = clips_.Count() - occupied;
     if (empty <= 6) {
         return;
     }
     const int emptyKept = empty % 6 == 0 ? 6 : empty % 6;
-    RemoveClipsFrom(occupied + emptyKept);
-    zi = (ClipCt / 6) * gapr + 22;
-    zp = (ClipCt / 6) * gapr + 11;
-    sbMain->FitContent();
+    ShrinkGridTo(occupied + emptyKept);
     KeepSlotsInGrid();
 }
 
+void TfKestova::ShrinkGridTo(int count) {
+    RemoveClipsFrom(count);
+    zi = (clips_.Count() / 6) * gapr + 22;
+    zp = (clips_.Count() / 6) * gapr + 11;
+    sbMain->FitContent();
+}
+
 void TfKestova::RemoveClipsFrom(int first) {
-    for (int i = first; i < ClipCt; ++i) {
-        bmps[i].reset();
+    for (int i = first; i < clips_.Count(); ++i) {
         delete PBs[i];
         delete IMs[i];
     }
-    ClipCt = first;
-    bmps.resize(ClipCt);
-    PBs.resize(ClipCt);
-    IMs.resize(ClipCt);
-    isDirtyFlag.resize(ClipCt);
+    clips_.RemoveFrom(first);
+    PBs.resize(first);
+    IMs.resize(first);
 }
 
 void TfKestova::KeepSlotsInGrid() {
     // Every command expects the selection and the undo slot to name an existing Clip. The last
     // Clip is always empty after a trim, so an Undo there cannot overwrite an image.
-    const int last = ClipCt - 1;
-    if (uFlag > last) {
-        uFlag = last;
+    const int last = clips_.Count() - 1;
+    if (clips_.UndoIndex() > last) {
+        clips_.SetUndoIndex(last);
     }
-    if (pbFlag > last) {
-        pbFlag = last;
+    if (clips_.Selected() > last) {
+        clips_.Select(last);
         RefreshFrames();
     }
 }

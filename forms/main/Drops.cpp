@@ -96,15 +96,6 @@ void AnswerDrag(QDragMoveEvent* event, bool busy) {
     TakeAsCopy(event);
 }
 
-std::vector<int> OccupancyOf(const std::vector<std::unique_ptr<TBitmap>>& bitmaps) {
-    std::vector<int> occupied;
-    occupied.reserve(bitmaps.size());
-    for (const auto& bitmap : bitmaps) {
-        occupied.push_back(bitmap->Empty() ? 0 : 1);
-    }
-    return occupied;
-}
-
 }  // namespace
 
 void TfKestova::dragEnterEvent(QDragEnterEvent* event) {
@@ -126,7 +117,7 @@ void TfKestova::dropEvent(QDropEvent* event) {
     // program the files came from is not held while a message box waits for the user. By then
     // the pointer may have rolled the selection onto the Clip under it: the drop keeps the one
     // the user saw when letting go.
-    const int selected = pbFlag;
+    const int selected = clips_.Selected();
     QMetaObject::invokeMethod(
         this, [this, paths, dropPoint, selected] { AcceptFiles(paths, dropPoint, selected); },
         Qt::QueuedConnection);
@@ -151,7 +142,7 @@ void TfKestova::TakeInFiles(const QStringList& paths, bool asSeveral, QPoint dro
                             int selected) {
     // However the drop ends, a file that cannot be read included, the next one is welcome.
     const auto dropEnd = qScopeGuard([this] { takingDrop_ = false; });
-    const std::vector<int> occupied = OccupancyOf(bmps);
+    const std::vector<int> occupied = clips_.Occupancy();
     raise();
     activateWindow();
     if (asSeveral) {
@@ -163,6 +154,7 @@ void TfKestova::TakeInFiles(const QStringList& paths, bool asSeveral, QPoint dro
 
 void TfKestova::AcceptSeveralFiles(const QStringList& paths, const std::vector<int>& occupied) {
     QString text = QStringLiteral("Clip ");
+    const int ClipCt = clips_.Count();
     int occupiedCount = 0;
     for (int i = 0; i < ClipCt; ++i) {
         if (occupied[i] > 0) {
@@ -196,7 +188,7 @@ void TfKestova::AcceptSeveralFiles(const QStringList& paths, const std::vector<i
         empty.size(), [&taken](std::size_t k) { return DecodeDroppedFile(taken[qsizetype(k)]); });
     for (const int j : empty) {
         FillClip(j, *pictures.Next());
-        isDirtyFlag[j] = 1;
+        clips_.SetDirty(j, 1);
     }
 }
 
@@ -227,13 +219,13 @@ void TfKestova::AcceptOneFile(const QString& path, QPoint dropPoint, int selecte
     if (const std::optional<TBitmap> picture = DecodeWithBusyCursor(path)) {
         RememberForUndo(s);
         FillClip(s, *picture);
-        isDirtyFlag[s] = 1;
+        clips_.SetDirty(s, 1);
         ClipMouseEnter(IMs[s]);
     }
 }
 
 bool TfKestova::DroppedOnClip(int index, QPoint dropPoint) const {
-    if (index < 0 || index >= ClipCt) {
+    if (index < 0 || index >= clips_.Count()) {
         return false;
     }
     // A thumbnail scrolled out of sight lies under the control panel, not under the drop.

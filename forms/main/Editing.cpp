@@ -6,7 +6,7 @@
 #include "platform/Image.h"
 
 void TfKestova::Copy1Click() {
-    services_.clipboard.SetBitmap(*bmps[pbFlag]);
+    services_.clipboard.SetBitmap(clips_.Image(clips_.Selected()));
 }
 
 void TfKestova::Copy6Click() {
@@ -20,36 +20,39 @@ void TfKestova::Paste1Click() {
     const TBusyCursor busy;
     // Read first: an image the owner cannot deliver leaves the Clip and the undo slot alone.
     const TBitmap pasted = services_.clipboard.GetBitmap();
+    const int pbFlag = clips_.Selected();
     RememberForUndo(pbFlag);
     LoadClip(pbFlag, pasted);
-    isDirtyFlag[pbFlag] = 1;
+    clips_.SetDirty(pbFlag, 1);
 }
 
 void TfKestova::FormKeyDown(int& Key, Qt::KeyboardModifiers /*Shift*/) {
-    if (Key != Qt::Key_Delete || bmps[pbFlag]->Empty()) {
+    const int pbFlag = clips_.Selected();
+    if (Key != Qt::Key_Delete || clips_.Empty(pbFlag)) {
         return;
     }
     RememberForUndo(pbFlag);
-    isDirtyFlag[pbFlag] = 0;
+    clips_.SetDirty(pbFlag, 0);
     ClearClip(pbFlag);
 }
 
 void TfKestova::Undo1Click() {
-    pbFlag = uFlag;
+    const int pbFlag = clips_.UndoIndex();
+    clips_.Select(pbFlag);
     RefreshFrames();
-    if (!ubmp->Empty()) {
-        LoadClip(pbFlag, *ubmp);
-        isDirtyFlag[pbFlag] = uDirtyFlag;
+    if (!clips_.UndoImage().Empty()) {
+        LoadClip(pbFlag, clips_.UndoImage());
+        clips_.SetDirty(pbFlag, clips_.UndoDirty());
     } else {
         ClearClip(pbFlag);
-        isDirtyFlag[pbFlag] = 0;
+        clips_.SetDirty(pbFlag, 0);
     }
 }
 
 void TfKestova::bClearClick() {
     long long widths = 0;
-    for (int i = 0; i < ClipCt; ++i) {
-        widths += bmps[i]->Width();
+    for (int i = 0; i < clips_.Count(); ++i) {
+        widths += clips_.Image(i).Width();
     }
     if (widths == 0) {
         return;
@@ -62,40 +65,37 @@ void TfKestova::bClearClick() {
             return;
         }
     }
-    for (int i = 0; i < ClipCt; ++i) {
+    for (int i = 0; i < clips_.Count(); ++i) {
         ClearClip(i);
-        isDirtyFlag[i] = 0;
+        clips_.SetDirty(i, 0);
     }
 }
 
 void TfKestova::Edit1Click() {
     Paste1->setEnabled(services_.clipboard.HasBitmap());
-    Copy1->setEnabled(!bmps[pbFlag]->Empty());
-    ShowFullImage1->setEnabled(!bmps[pbFlag]->Empty());
+    Copy1->setEnabled(!clips_.Empty(clips_.Selected()));
+    ShowFullImage1->setEnabled(!clips_.Empty(clips_.Selected()));
 }
 
 void TfKestova::IMPopPopup() {
     Paste6->setEnabled(services_.clipboard.HasBitmap());
-    Copy6->setEnabled(!bmps[pbFlag]->Empty());
-    ShowFullImage2->setEnabled(!bmps[pbFlag]->Empty());
+    Copy6->setEnabled(!clips_.Empty(clips_.Selected()));
+    ShowFullImage2->setEnabled(!clips_.Empty(clips_.Selected()));
 }
 
 void TfKestova::bBkgChanged() {
-    for (int i = 0; i < ClipCt; ++i) {
-        if (isDirtyFlag[i] < 1) {
+    for (int i = 0; i < clips_.Count(); ++i) {
+        if (clips_.Dirty(i) < 1) {
             EmptyFill(i);
         }
     }
 }
 
 void TfKestova::RememberForUndo(int index) {
-    uFlag = index;
-    ubmp->Assign(*bmps[index]);
-    uDirtyFlag = isDirtyFlag[index];
+    clips_.RememberForUndo(index);
 }
 
 void TfKestova::LoadClip(int index, const TBitmap& image) {
-    bmps[index]->Assign(image);
-    IMs[index]->SetPicture(image);
-    NameClip(index);
+    clips_.Load(index, image);
+    ShowClip(index);
 }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "clips/ClipStore.h"
 #include "forms/Services.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
@@ -56,6 +57,8 @@ class TfKestova : public QMainWindow {
     // together are taken in, whatever their number.
     void OpenFiles(const QStringList& paths);
     void DrawClips(int& ad);
+    // Offers the board of a session that did not end normally, once the window shows.
+    void OfferRestore();
 
     // Control panel.
     QFrame* pCtls;
@@ -158,15 +161,23 @@ class TfKestova : public QMainWindow {
     bool TurnWheel(QWheelEvent* event);
     void ScrollSelectionIntoView();
 
-    // The Clip store.
+    // The grid of Clips.
     void FramePaint(TPaintBox& sender, TCanvas& canvas);
     void RefreshFrames();
     void EmptyFill(int index);
     void ClearClip(int index);
+    // Shows Clip `index` as the store holds it: its picture, or the empty-Clip colour.
+    void ShowClip(int index);
     // Fills the undo slot with Clip `index` as it is now.
     void RememberForUndo(int index);
     // Gives Clip `index` an image; its thumbnail shows the same picture.
     void LoadClip(int index, const TBitmap& image);
+
+    // The session journal: a board restored from it, and the warning that it cannot be kept.
+    void RestoreBoard(const TBoardSnapshot& board);
+    void WarnUnprotected(const QString& reason);
+    // The program ends on purpose: its session goes with it.
+    void EndOnPurpose();
 
     // Accessibility: names for the containers a screen reader walks through, and for each
     // thumbnail its Clip's index and image size.
@@ -179,6 +190,9 @@ class TfKestova : public QMainWindow {
     void MoveClip(int from, int to);
     void TrimEmptyClips();
     void RemoveClipsFrom(int first);
+    // The grid with `count` Clips: fewer from the end, or `ad` more (the view stays where it is).
+    void ShrinkGridTo(int count);
+    void GrowGrid(int& ad);
     void KeepSlotsInGrid();
 
     // Dropped files.
@@ -205,19 +219,11 @@ class TfKestova : public QMainWindow {
     TKHelpMe* KHelpMe = nullptr;
     TKViewer* KViewer = nullptr;
 
-    std::vector<std::unique_ptr<TBitmap>> bmps;
+    // The Clips themselves; the window shows them through the thumbnails and frames.
+    TClipStore clips_;
     std::vector<TPaintBox*> PBs;
     std::vector<TImage*> IMs;
-    std::vector<int> isDirtyFlag;
-    std::vector<int> isOccupiedFlag;
-    std::unique_ptr<TBitmap> ubmp;
-    int uFlag = 1;
-    // The undo slot keeps the Clip's unsaved flag with its image, so an undone Delete of an
-    // unsaved image still counts as unsaved.
-    int uDirtyFlag = 0;
     TRect pbRect{};
-    int pbFlag = 1;
-    int ClipCt = 0;
     int zi = 0;
     int zp = 0;
     int isz = 0;

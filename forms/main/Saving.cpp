@@ -21,7 +21,8 @@ QByteArray FileBytes(const TBitmap& bitmap, TSaveFormat format) {
 }  // namespace
 
 void TfKestova::SaveAs1Click() {
-    if (bmps[pbFlag]->Empty() || !ExecuteSavePicture(services_.dialogs, SavePictureDialog1)) {
+    const int pbFlag = clips_.Selected();
+    if (clips_.Empty(pbFlag) || !ExecuteSavePicture(services_.dialogs, SavePictureDialog1)) {
         return;
     }
     const TSaveFormat format = NameAsks(SavePictureDialog1.fileName, TSaveFormat::Jpeg)
@@ -59,10 +60,10 @@ void TfKestova::SaveAllInFormat(TSaveFormat format, const QString& name) {
     std::vector<int> occupied;
     // The encoders get their own copies: the pixels are shared, not copied.
     std::vector<TBitmap> pictures;
-    for (int i = 0; i < ClipCt; ++i) {
-        if (!bmps[i]->Empty()) {
+    for (int i = 0; i < clips_.Count(); ++i) {
+        if (!clips_.Empty(i)) {
             occupied.push_back(i);
-            pictures.push_back(*bmps[i]);
+            pictures.push_back(clips_.Image(i));
         }
     }
     // Later Clips are encoded while earlier ones are written; each file is written, its flag
@@ -76,12 +77,12 @@ void TfKestova::SaveAllInFormat(TSaveFormat format, const QString& name) {
 }
 
 QByteArray TfKestova::ClipFileBytes(int index, TSaveFormat format) const {
-    return FileBytes(*bmps[index], format);
+    return FileBytes(clips_.Image(index), format);
 }
 
 void TfKestova::WriteClipFile(int index, const QString& path, const QByteArray& bytes) {
     WriteWholeFile(path, bytes);
-    isDirtyFlag[index] = 0;
+    clips_.SetDirty(index, 0);
 }
 
 void TfKestova::bSaveClick() {
@@ -99,8 +100,8 @@ void TfKestova::File1Click() {
 }
 
 bool TfKestova::AnyClipOccupied() const {
-    for (int i = 0; i < ClipCt; ++i) {
-        if (!bmps[i]->Empty()) {
+    for (int i = 0; i < clips_.Count(); ++i) {
+        if (!clips_.Empty(i)) {
             return true;
         }
     }
@@ -108,8 +109,8 @@ bool TfKestova::AnyClipOccupied() const {
 }
 
 bool TfKestova::AnyClipUnsaved() const {
-    for (int i = 0; i < ClipCt; ++i) {
-        if (isDirtyFlag[i] > 0) {
+    for (int i = 0; i < clips_.Count(); ++i) {
+        if (clips_.Dirty(i) > 0) {
             return true;
         }
     }
@@ -117,8 +118,8 @@ bool TfKestova::AnyClipUnsaved() const {
 }
 
 bool TfKestova::AnyUnsavedImageLeft() const {
-    for (int i = 0; i < ClipCt; ++i) {
-        if (isDirtyFlag[i] > 0 && !bmps[i]->Empty()) {
+    for (int i = 0; i < clips_.Count(); ++i) {
+        if (clips_.Dirty(i) > 0 && !clips_.Empty(i)) {
             return true;
         }
     }
@@ -147,14 +148,23 @@ bool TfKestova::MayEnd() {
 
 void TfKestova::FormClose(TCloseAction& Action) {
     Action = MayEnd() ? TCloseAction::caFree : TCloseAction::caNone;
+    if (Action == TCloseAction::caFree) {
+        EndOnPurpose();
+    }
 }
 
 void TfKestova::bExitClick() {
     if (MayEnd()) {
+        EndOnPurpose();
         TApplication::Instance()->Terminate();
     }
 }
 
 void TfKestova::Exit1Click() {
+    EndOnPurpose();
     TApplication::Instance()->Terminate();
+}
+
+void TfKestova::EndOnPurpose() {
+    clips_.EndSession();
 }

@@ -17,13 +17,13 @@ constexpr int kWheelNotch = 120;
 }  // namespace
 
 void TfKestova::ClipClick(TImage* sender) {
-    pbFlag = sender->Tag;
+    clips_.Select(sender->Tag);
     RefreshFrames();
 }
 
 void TfKestova::ClipMouseDown(TImage* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift,
                               QPoint /*position*/) {
-    pbFlag = sender->Tag;
+    clips_.Select(sender->Tag);
     RefreshFrames();
     if (shift & Qt::ControlModifier) {
         TApplication::Instance()->ShowMessage(QStringLiteral("This would be a chance to drag"));
@@ -39,10 +39,11 @@ void TfKestova::ClipMouseDown(TImage* sender, Qt::MouseButton button, Qt::Keyboa
 void TfKestova::ClipMouseEnter(TImage* sender) {
     const int i = sender->Tag;
     if (cbRollOver->isChecked()) {
-        pbFlag = i;
+        clips_.Select(i);
         RefreshFrames();
     }
-    const QString text = QStringLiteral("W: %1 H: %2").arg(bmps[i]->Width()).arg(bmps[i]->Height());
+    const TBitmap& image = clips_.Image(i);
+    const QString text = QStringLiteral("W: %1 H: %2").arg(image.Width()).arg(image.Height());
     sender->setToolTip(text == QStringLiteral("W: 0 H: 0") ? QStringLiteral("Empty") : text);
 }
 
@@ -63,6 +64,8 @@ bool TfKestova::NavigateClips(QKeyEvent* event) {
     if (!tab && !arrow && !(key == Qt::Key_Delete && alt)) {
         return false;
     }
+    const int ClipCt = clips_.Count();
+    int pbFlag = clips_.Selected();
     // After a trim the selection may lie beyond the grid: the keys start from its last Clip.
     if (pbFlag < 0 || pbFlag >= ClipCt) {
         pbFlag = ClipCt - 1;
@@ -93,13 +96,14 @@ bool TfKestova::NavigateClips(QKeyEvent* event) {
                 break;
         }
     }
+    clips_.Select(pbFlag);
     ScrollSelectionIntoView();
     RefreshFrames();
     return true;
 }
 
 void TfKestova::ScrollSelectionIntoView() {
-    const TPaintBox* frame = PBs[pbFlag];
+    const TPaintBox* frame = PBs[clips_.Selected()];
     const int oldPosition = sbMain->VertPosition();
     const int top = frame->y() - oldPosition;
     if (top + frame->height() > sbMain->height()) {

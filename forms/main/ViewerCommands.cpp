@@ -52,7 +52,7 @@ Reduction ReduceToWorkArea(int W, int H, const QSize& workArea, int capH, int b2
 }  // namespace
 
 void TfKestova::BViewClick() {
-    const TBitmap& clip = *bmps[pbFlag];
+    const TBitmap& clip = clips_.Image(clips_.Selected());
     if (clip.Empty()) {
         return;
     }

@@ -65,23 +65,8 @@ class DropsFromAnotherProgram : public ::testing::Test {
         session.Run(QStringLiteral("xdotool"), arguments);
     }
 
-    // Presses the mouse on the drag source, moves to `to` in a few steps and releases there.
-    void DragTo(QPoint to) {
-        const QPoint from = kSourceAt + QPoint(60, 60);
-        XDoTool(
-            {QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y())});
-        XDoTool({QStringLiteral("mousedown"), QStringLiteral("1")});
-        constexpr int kSteps = 6;
-        for (int step = 1; step <= kSteps; ++step) {
-            const QPoint at = from + (to - from) * step / kSteps;
-            QThread::msleep(100);
-            XDoTool(
-                {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
-        }
-        QThread::msleep(200);
-        XDoTool({QStringLiteral("mouseup"), QStringLiteral("1")});
-        QThread::msleep(500);
-    }
+    // Drags from the drag source's window to `to`.
+    void DragTo(QPoint to) { session.Drag(kSourceAt + QPoint(60, 60), to); }
 
     void CloseBox(const QString& caption) {
         const QString box = session.WaitForWindow('^' + caption + '$', 5000, mainWindow);

@@ -58,6 +58,10 @@ bool MayRemove(int picture, const BoardState& before, const BoardState& after,
             return before.images[before.undoClip] == picture;
         case Kind::SaveAll:
             return inClipAfter;
+        case Kind::CrashRestore:
+            // Answered No, or a session without images in its Clips: it goes unasked.
+            return !command.yes || std::all_of(before.images.begin(), before.images.end(),
+                                               [](int image) { return image == 0; });
         default:
             return OverwritesUndoSlot(command.kind) && before.undoImage == picture &&
                    UndoSlotOf(after) != UndoSlotOf(before);

@@ -39,7 +39,8 @@ std::optional<std::string> DifferenceFromModel(const BoardState& board,
 // define as removing it:
 // - Clear All, after its question was answered OK;
 // - Undo, which replaces the image of the Clip it restores (there is no redo);
-// - Paste, Delete or a single dropped file, which overwrite the single-level undo slot.
+// - Paste, Delete or a single dropped file, which overwrite the single-level undo slot;
+// - a restart after a crash answered No, or whose session held no image in a Clip.
 // Anything else must keep it, unsaved, in a Clip or in the undo slot, or, for Save All, in a
 // Clip whose file has been written. `questionAnswered` tells whether a question got OK.
 std::optional<std::string> LostUnsavedImage(const BoardState& before, const BoardState& after,

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QTest>
 #include <vector>
@@ -256,6 +258,8 @@ TEST_F(Consolidate, UndoSlotFollowsItsClipSoUndoNeverOverwritesAMovedImage) {
     // An occupied undo Clip is followed to its new place.
     Probe().Occupy(7, TaggedImage(7), 1);
     Probe().pbFlag() = 7;
+    // An earlier test may have left something there.
+    QGuiApplication::clipboard()->clear();
     Window().Paste1Click();  // nothing on the clipboard: the undo slot stays
     Probe().uFlag() = 7;
     Run(false);

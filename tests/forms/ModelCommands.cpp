@@ -9,7 +9,7 @@ namespace {
 using Kind = ModelCommand::Kind;
 
 // How often each command is drawn: the grid grows rarely, so sequences stay quick to run.
-constexpr std::array<std::pair<Kind, int>, 15> kWeights{{
+constexpr std::array<std::pair<Kind, int>, 16> kWeights{{
     {Kind::Paste, 14},
     {Kind::PasteText, 2},
     {Kind::Delete, 8},
@@ -25,6 +25,7 @@ constexpr std::array<std::pair<Kind, int>, 15> kWeights{{
     {Kind::DropOn, 5},
     {Kind::SaveAll, 5},
     {Kind::SaveAllLost, 2},
+    {Kind::CrashRestore, 3},
 }};
 
 constexpr std::array<int, 4> kArrows{Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down};
@@ -136,6 +137,8 @@ std::string Describe(const ModelCommand& c) {
             return c.yes ? "SaveAll" : "SaveAll(Cancel)";
         case Kind::SaveAllLost:
             return "SaveAllIntoVanishedFolder";
+        case Kind::CrashRestore:
+            return c.yes ? "CrashRestore" : "Crash(NoRestore)";
     }
     return "?";
 }

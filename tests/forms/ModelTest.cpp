@@ -17,6 +17,7 @@
 #include "BoardState.h"
 #include "ClipBoardModel.h"
 #include "ModelCommands.h"
+#include "clips/SessionFolders.h"
 #include "controls/ColrBtn.h"
 #include "forms/main/ScrollBox.h"
 #include "platform/Application.h"
@@ -98,6 +99,7 @@ class ModelTest : public MainWindowFixture {
     // Does what the command says to the window and to the model; the boxes the model expects.
     std::vector<QString> Apply(const ModelCommand& command, size_t index);
     std::vector<QString> ApplySaveAll(const ModelCommand& command, size_t index);
+    std::vector<QString> CrashAndRestore(bool restore);
     std::optional<std::string> WrongFiles(size_t index) const;
     std::optional<std::string> WrongThumbnails();
     BoardState Board();
@@ -145,6 +147,10 @@ void ModelTest::StartProgram() {
 std::optional<StepFailure> ModelTest::Run(const ModelSequence& sequence) {
     model = ClipBoardModel();
     folder = std::make_unique<QTemporaryDir>();
+    // The sessions of earlier runs are no orphans of this one.
+    if (JournalRoot().startsWith(HomePath())) {
+        QDir(JournalRoot()).removeRecursively();
+    }
     StartProgram();
     std::optional<StepFailure> failure;
     for (size_t i = 0; i < sequence.size() && !failure; ++i) {
@@ -263,8 +269,34 @@ std::vector<QString> ModelTest::Apply(const ModelCommand& c, size_t index) {
         case Kind::SaveAll:
         case Kind::SaveAllLost:
             return ApplySaveAll(c, index);
+        case Kind::CrashRestore:
+            return CrashAndRestore(c.yes);
     }
     return {};
+}
+
+// The program ends as a kill ends it, once its journal has the board, and starts again.
+std::vector<QString> ModelTest::CrashAndRestore(bool restore) {
+    Probe().FlushJournal();
+    DestroyWindow();
+    StartProgram();
+    const int held = static_cast<int>(
+        std::count_if(model.images.begin(), model.images.end(), [](int image) { return image; }));
+    stepDialogs.answer = restore ? Dialogs::Answer::Yes : Dialogs::Answer::No;
+    Window().OfferRestore();
+    // Whatever the answer, the session of the crashed program is gone.
+    EXPECT_LE(SessionFolders(JournalRoot()).size(), 1);
+    if (held == 0 || !restore) {
+        model = ClipBoardModel();
+    }
+    if (held == 0) {
+        return {};
+    }
+    return {held == 1
+                ? QStringLiteral("Vistrel did not close normally. Restore the 1 image it held?")
+                : QStringLiteral("Vistrel did not close normally. Restore the %1 images "
+                                 "it held?")
+                      .arg(held)};
 }
 
 std::vector<QString> ModelTest::ApplySaveAll(const ModelCommand& c, size_t index) {

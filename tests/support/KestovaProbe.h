@@ -10,28 +10,31 @@ class KestovaProbe {
   public:
     explicit KestovaProbe(TfKestova& window) : w(window) {}
 
-    int ClipCt() const { return w.ClipCt; }
-    int& pbFlag() { return w.pbFlag; }
-    int& uFlag() { return w.uFlag; }
-    int uDirtyFlag() const { return w.uDirtyFlag; }
+    int ClipCt() const { return w.clips_.ClipCt; }
+    int& pbFlag() { return w.clips_.pbFlag; }
+    int& uFlag() { return w.clips_.uFlag; }
+    int uDirtyFlag() const { return w.clips_.uDirtyFlag; }
     int zi() const { return w.zi; }
     int zp() const { return w.zp; }
     int addclips() const { return w.addclips; }
     TRect pbRect() const { return w.pbRect; }
-    TBitmap& bmp(int i) { return *w.bmps.at(i); }
-    TBitmap& ubmp() { return *w.ubmp; }
+    TBitmap& bmp(int i) { return w.clips_.bmps.at(i); }
+    TBitmap& ubmp() { return w.clips_.ubmp; }
     TImage* IM(int i) { return w.IMs.at(i); }
     TPaintBox* PB(int i) { return w.PBs.at(i); }
-    std::vector<int>& isDirtyFlag() { return w.isDirtyFlag; }
-    size_t bmpsSize() const { return w.bmps.size(); }
+    std::vector<int>& isDirtyFlag() { return w.clips_.isDirtyFlag; }
+    size_t bmpsSize() const { return w.clips_.bmps.size(); }
     size_t IMsSize() const { return w.IMs.size(); }
     size_t PBsSize() const { return w.PBs.size(); }
+    // Waits until the session journal holds the board as it is now.
+    void FlushJournal() { w.clips_.FlushJournal(); }
+    QString JournalFolder() const { return w.clips_.JournalFolder(); }
 
     // Fills Clip i as the filling commands do: the image, a thumbnail showing it, the flag.
     void Occupy(int i, const TBitmap& image, int dirty) {
-        w.bmps.at(i)->Assign(image);
+        w.clips_.Load(i, image);
+        w.clips_.SetDirty(i, dirty);
         w.IMs.at(i)->SetPicture(image);
-        w.isDirtyFlag.at(i) = dirty;
     }
 
   private:

@@ -15,6 +15,8 @@ void MainWindowFixture::SetUp() {
     savedHome = qgetenv("HOME");
     qputenv("HOME", home.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
+    // The session journal too: a test never leaves sessions in the real home.
+    qputenv("XDG_STATE_HOME", (home.path() + "/.local/state").toUtf8());
     TApplication::Instance()->SetDialogs(&dialogs);
     // The in-process clipboard outlives a test; what one test left there is not the next one's.
     QGuiApplication::clipboard()->clear();

@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
     }
     qputenv("HOME", home.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
+    qputenv("XDG_STATE_HOME", (home.path() + "/.local/state").toUtf8());
     TApplication app(argc, argv);
     app.SetTitle(QStringLiteral("Vistrel"));
     // The faces the real program lays its windows out in.

@@ -63,6 +63,7 @@ QString XvfbSession::StartProgram(const QString& home, const QStringList& argume
     QProcessEnvironment environment = DisplayEnvironment();
     environment.insert(QStringLiteral("HOME"), home);
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+    environment.insert(QStringLiteral("XDG_STATE_HOME"), home + QStringLiteral("/.local/state"));
     program_->setProcessEnvironment(environment);
     program_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     program_->start(QStringLiteral(VISTREL_EXECUTABLE), arguments);
@@ -128,6 +129,30 @@ void XvfbSession::RequestClose(const QString& windowId) {
                                    reinterpret_cast<const char*>(&message))));
     }
     xcb_disconnect(connection);
+}
+
+void XvfbSession::KillProgram() {
+    if (program_) {
+        program_->kill();
+        program_->waitForFinished(5000);
+    }
+}
+
+void XvfbSession::Drag(QPoint from, QPoint to) {
+    const auto move = [this](QPoint at) {
+        Run(QStringLiteral("xdotool"),
+            {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+    };
+    move(from);
+    Run(QStringLiteral("xdotool"), {QStringLiteral("mousedown"), QStringLiteral("1")});
+    constexpr int kSteps = 6;
+    for (int step = 1; step <= kSteps; ++step) {
+        QThread::msleep(100);
+        move(from + (to - from) * step / kSteps);
+    }
+    QThread::msleep(200);
+    Run(QStringLiteral("xdotool"), {QStringLiteral("mouseup"), QStringLiteral("1")});
+    QThread::msleep(500);
 }
 
 bool XvfbSession::ProgramEndsCleanly(int timeoutMs) {

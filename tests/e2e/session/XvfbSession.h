@@ -33,10 +33,15 @@ class XvfbSession {
     QImage Screenshot();
     // The window's position on the screen.
     QPoint WindowPosition(const QString& windowId);
+    // Presses the mouse at `from`, moves to `to` in a few steps and releases there, as a user
+    // drags files from a file manager.
+    void Drag(QPoint from, QPoint to);
     // Asks a window to close as a window manager's close box does (WM_DELETE_WINDOW).
     void RequestClose(const QString& windowId);
     // Whether the program ended within the time, with exit code 0.
     bool ProgramEndsCleanly(int timeoutMs = 10000);
+    // Ends the program as the out-of-memory killer does: SIGKILL, no chance to clean up.
+    void KillProgram();
 
   private:
     QProcessEnvironment DisplayEnvironment() const;

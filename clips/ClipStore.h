@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QObject>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "clips/BoardSnapshot.h"
+#include "platform/Bitmap.h"
+
+class TSessionJournal;
+
+// The Clips' state without any widget: each Clip's image and unsaved flag, the occupied marks
+// Consolidate takes, the single-level undo slot, the number of Clips and the selected one.
+// Every change of a Clip goes through here, so one place knows what changed, and the session
+// journal, once kept, gets each change soon after it happens.
+class TClipStore {
+    friend class KestovaProbe;
+
+  public:
+    TClipStore();
+    ~TClipStore();
+
+    // Keeps the board in a session under `root` from now on. `warn` runs on this thread with
+    // the reason when the journal cannot be written, once for the life of the store; writing
+    // is tried again at the next change.
+    void KeepJournal(const QString& root, std::function<void(const QString&)> warn);
+    // The program ends on purpose: the session is removed and nothing more is kept.
+    void EndSession();
+    // Waits until the journal has every change so far: a restored board before the crashed
+    // session goes, and tests.
+    void FlushJournal();
+    // The session folder; empty before the first write or without a journal.
+    QString JournalFolder() const;
+
+    // The board as the journal keeps it, and rebuilding the board from one.
+    TBoardSnapshot Snapshot() const;
+    void Rebuild(const TBoardSnapshot& board);
+
+    int Count() const { return ClipCt; }
+    int Selected() const { return pbFlag; }
+    void Select(int index);
+
+    const TBitmap& Image(int index) const { return bmps[index]; }
+    bool Empty(int index) const { return bmps[index].Empty(); }
+    int Dirty(int index) const { return isDirtyFlag[index]; }
+    void SetDirty(int index, int flag);
+
+    // Gives Clip `index` an image; its flag is left to the command.
+    void Load(int index, const TBitmap& image);
+    // Empties Clip `index`, keeping the depth it had.
+    void Clear(int index);
+
+    // The undo slot: which Clip it restores, the image and the flag that Clip had.
+    int UndoIndex() const { return uFlag; }
+    void SetUndoIndex(int index);
+    const TBitmap& UndoImage() const { return ubmp; }
+    int UndoDirty() const { return uDirtyFlag; }
+    // Fills the undo slot with Clip `index` as it is now.
+    void RememberForUndo(int index);
+
+    // Marks every Clip holding an image; the marks stay as they are until the next call.
+    void MarkOccupied();
+    const std::vector<int>& OccupiedMarks() const { return isOccupiedFlag; }
+    // Occupancy as it is now, one element per Clip (1 occupied, 0 empty).
+    std::vector<int> Occupancy() const;
+
+    // Moves image, flag and occupied mark of Clip `from` to the empty Clip `to`; the undo slot
+    // follows its Clip.
+    void Move(int from, int to);
+    // Adds `count` empty Clips at the end.
+    void Add(int count);
+    // Removes the Clips from `first` on.
+    void RemoveFrom(int first);
+
+  private:
+    // Hands the board to the journal once the current event is over, so a command's many
+    // changes make one write.
+    void Changed();
+    void PostToJournal();
+
+    std::vector<TBitmap> bmps;
+    std::vector<int> isDirtyFlag;
+    std::vector<int> isOccupiedFlag;
+    TBitmap ubmp;
+    int uFlag = 1;
+    // The undo slot keeps the Clip's unsaved flag with its image, so an undone Delete of an
+    // unsaved image still counts as unsaved.
+    int uDirtyFlag = 0;
+    int ClipCt = 0;
+    int pbFlag = 1;
+
+    // Runs the journal's reports and postings on this store's thread; it goes after the
+    // journal, whose thread may still report until it is stopped.
+    QObject relay_;
+    std::unique_ptr<TSessionJournal> journal_;
+    std::function<void(const QString&)> warn_;
+    bool posting_ = false;
+    bool warned_ = false;
+};

@@ -1,0 +1,179 @@
+#include "clips/ImageRecord.h"
+
+#include <libdeflate.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "clips/RecordChecks.h"
+#include "platform/Error.h"
+#include "platform/ImageLimits.h"
+#include "platform/LittleEndian.h"
+
+namespace {
+
+constexpr char kTag[] = "VistrelImage1";
+constexpr char kWhat[] = "image record";
+// Rows are deflated in strips of about this many bytes, so the writer's buffers stay small
+// beside a large picture.
+constexpr qint64 kStripBytes = qint64(4) << 20;
+// Level 1 of libdeflate compresses screenshots to a few percent and photos by a third at the
+// speed of copying them once more; higher levels cost several times as long for little.
+constexpr int kLevel = 1;
+
+struct TCompressorFree {
+    void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
+};
+struct TDecompressorFree {
+    void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+};
+
+// The bytes of a row that carry pixels; QImage's padding at the end of a row carries none.
+qint64 RowBytes(const QImage& image) {
+    return (qint64(image.width()) * image.depth() + 7) / 8;
+}
+
+// Neighbouring pixels of photos and screenshots differ little, so each byte is stored as its
+// difference from the same byte of the pixel to its left: deflate finds far more to shorten.
+qint64 PixelStride(const QImage& image) {
+    return std::max(1, image.depth() / 8);
+}
+
+int StripRows(const QImage& image) {
+    return static_cast<int>(
+        std::max<qint64>(1, kStripBytes / std::max<qint64>(1, RowBytes(image))));
+}
+
+void Differences(const uchar* row, qint64 size, qint64 stride, unsigned char* out) {
+    std::copy(row, row + std::min(size, stride), out);
+    for (qint64 k = stride; k < size; ++k) {
+        out[k] = static_cast<unsigned char>(row[k] - row[k - stride]);
+    }
+}
+
+void Sums(const unsigned char* in, qint64 size, qint64 stride, uchar* row) {
+    std::copy(in, in + std::min(size, stride), row);
+    for (qint64 k = stride; k < size; ++k) {
+        row[k] = static_cast<uchar>(in[k] + row[k - stride]);
+    }
+}
+
+void AppendHeader(QByteArray& record, const TBitmap& bitmap) {
+    const QImage& image = bitmap.Image();
+    record.append(kTag);
+    AppendU32(record, static_cast<std::uint32_t>(image.width()));
+    AppendU32(record, static_cast<std::uint32_t>(image.height()));
+    AppendU32(record, static_cast<std::uint32_t>(image.format()));
+    AppendU32(record, static_cast<std::uint32_t>(bitmap.PixelFormat()));
+    for (const std::uint32_t mask : bitmap.BitMasks()) {
+        AppendU32(record, mask);
+    }
+    const QList<QRgb> colors = image.colorTable();
+    AppendU32(record, static_cast<std::uint32_t>(colors.size()));
+    for (const QRgb color : colors) {
+        AppendU32(record, color);
+    }
+    AppendU32(record, static_cast<std::uint32_t>(bitmap.SourceBytes().size()));
+    record.append(bitmap.SourceBytes());
+}
+
+void AppendPixels(QByteArray& record, const QImage& image) {
+    const std::unique_ptr<libdeflate_compressor, TCompressorFree> compressor(
+        libdeflate_alloc_compressor(kLevel));
+    if (!compressor) {
+        throw EPlatformError(QStringLiteral("Not enough memory to keep the image"));
+    }
+    const qint64 rowBytes = RowBytes(image);
+    const qint64 stride = PixelStride(image);
+    const int stripRows = StripRows(image);
+    std::vector<unsigned char> strip;
+    std::vector<unsigned char> packed;
+    for (int top = 0; top < image.height(); top += stripRows) {
+        const int rows = std::min(stripRows, image.height() - top);
+        strip.resize(static_cast<size_t>(rowBytes * rows));
+        for (int y = 0; y < rows; ++y) {
+            Differences(image.constScanLine(top + y), rowBytes, stride,
+                        strip.data() + rowBytes * y);
+        }
+        packed.resize(libdeflate_deflate_compress_bound(compressor.get(), strip.size()));
+        const size_t size = libdeflate_deflate_compress(compressor.get(), strip.data(),
+                                                        strip.size(), packed.data(), packed.size());
+        AppendU32(record, static_cast<std::uint32_t>(size));
+        record.append(reinterpret_cast<const char*>(packed.data()), static_cast<qsizetype>(size));
+    }
+}
+
+QImage ReadPixels(TRecordReader& reader, qint64 width, qint64 height, QImage::Format format,
+                  qint64 maxPixels) {
+    QImage image = AllocateImage(width, height, format, maxPixels);
+    const std::unique_ptr<libdeflate_decompressor, TDecompressorFree> decompressor(
+        libdeflate_alloc_decompressor());
+    if (!decompressor) {
+        throw EPlatformError(QStringLiteral("Not enough memory to read the image"));
+    }
+    const qint64 rowBytes = RowBytes(image);
+    const qint64 stride = PixelStride(image);
+    const int stripRows = StripRows(image);
+    std::vector<unsigned char> strip;
+    for (int top = 0; top < image.height(); top += stripRows) {
+        const int rows = std::min(stripRows, image.height() - top);
+        strip.resize(static_cast<size_t>(rowBytes * rows));
+        const QByteArray packed = reader.Bytes(reader.U32());
+        // Without a place for the actual size, anything short of filling the strip fails.
+        if (libdeflate_deflate_decompress(decompressor.get(), packed.constData(),
+                                          static_cast<size_t>(packed.size()), strip.data(),
+                                          strip.size(), nullptr) != LIBDEFLATE_SUCCESS) {
+            throw EPlatformError(QStringLiteral("The image record is damaged"));
+        }
+        for (int y = 0; y < rows; ++y) {
+            Sums(strip.data() + rowBytes * y, rowBytes, stride, image.scanLine(top + y));
+        }
+    }
+    return image;
+}
+
+}  // namespace
+
+QByteArray EncodeImageRecord(const TBitmap& image) {
+    QByteArray record;
+    AppendHeader(record, image);
+    AppendPixels(record, image.Image());
+    AppendChecksum(record);
+    return record;
+}
+
+TBitmap DecodeImageRecord(const QByteArray& record, qint64 maxPixels) {
+    const QByteArray body = CheckedBody(record, kWhat);
+    TRecordReader reader(body, kWhat);
+    reader.ExpectTag(kTag);
+    const std::uint32_t width = reader.U32();
+    const std::uint32_t height = reader.U32();
+    const std::uint32_t format = reader.U32();
+    const std::uint32_t depth = reader.U32();
+    std::array<std::uint32_t, 3> masks{};
+    for (std::uint32_t& mask : masks) {
+        mask = reader.U32();
+    }
+    const std::uint32_t colorCount = reader.U32();
+    if (format == QImage::Format_Invalid || format >= QImage::NImageFormats ||
+        depth > static_cast<std::uint32_t>(TPixelFormat::pf32bit) || colorCount > 256) {
+        throw EPlatformError(QStringLiteral("The image record is damaged"));
+    }
+    QList<QRgb> colors;
+    for (std::uint32_t k = 0; k < colorCount; ++k) {
+        colors.append(reader.U32());
+    }
+    QByteArray source = reader.Bytes(reader.U32());
+    QImage image =
+        ReadPixels(reader, width, height, static_cast<QImage::Format>(format), maxPixels);
+    reader.ExpectEnd();
+    if (!colors.isEmpty()) {
+        image.setColorTable(colors);
+    }
+    TBitmap bitmap;
+    bitmap.SetImage(std::move(image), static_cast<TPixelFormat>(depth));
+    bitmap.SetBitMasks(masks);
+    bitmap.SetSourceBytes(std::move(source));
+    return bitmap;
+}

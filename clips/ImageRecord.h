@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QByteArray>
+
+#include "platform/Bitmap.h"
+#include "platform/ImageLimits.h"
+
+// A Clip's image as the session journal keeps it: lossless, with the depth, palette, bit masks
+// and source bytes it came with, deflated, its length and checksum checked on reading.
+QByteArray EncodeImageRecord(const TBitmap& image);
+// The image of a record; raises the platform error when the record is damaged or truncated.
+TBitmap DecodeImageRecord(const QByteArray& record, qint64 maxPixels = kMaxImagePixels);

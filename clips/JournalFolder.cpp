@@ -1,0 +1,94 @@
+#include "clips/JournalFolder.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/Error.h"
+
+namespace {
+
+class TFileDescriptor {
+  public:
+    explicit TFileDescriptor(int fd) : fd_(fd) {}
+    ~TFileDescriptor() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    TFileDescriptor(const TFileDescriptor&) = delete;
+    TFileDescriptor& operator=(const TFileDescriptor&) = delete;
+    int Get() const { return fd_; }
+
+  private:
+    int fd_;
+};
+
+void WriteAll(int fd, const QByteArray& bytes, const QString& path) {
+    const char* at = bytes.constData();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, at, static_cast<size_t>(left));
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            ThrowSystemError(QStringLiteral("Cannot write"), path);
+        }
+        at += written;
+        left -= written;
+    }
+}
+
+}  // namespace
+
+void ThrowSystemError(const QString& what, const QString& path) {
+    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+    throw EPlatformError(QStringLiteral("%1 \"%2\". %3").arg(what, path, reason));
+}
+
+void TJournalFolder::Operation() {
+    if (beforeOperation) {
+        beforeOperation();
+    }
+}
+
+void TJournalFolder::WriteWhole(const QString& name, const QByteArray& bytes) {
+    const QString temporary = PathOf(QStringLiteral(".") + name + QStringLiteral(".new"));
+    const QByteArray temporaryName = temporary.toLocal8Bit();
+    Operation();
+    {
+        const TFileDescriptor file(
+            ::open(temporaryName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+        if (file.Get() < 0) {
+            ThrowSystemError(QStringLiteral("Cannot create file"), temporary);
+        }
+        WriteAll(file.Get(), bytes, temporary);
+        Operation();
+        if (::fsync(file.Get()) != 0) {
+            ThrowSystemError(QStringLiteral("Cannot write"), temporary);
+        }
+    }
+    Operation();
+    if (::rename(temporaryName.constData(), PathOf(name).toLocal8Bit().constData()) != 0) {
+        ThrowSystemError(QStringLiteral("Cannot create file"), PathOf(name));
+    }
+}
+
+void TJournalFolder::SyncFolder() {
+    Operation();
+    const TFileDescriptor folder(
+        ::open(path_.toLocal8Bit().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.Get() < 0 || ::fsync(folder.Get()) != 0) {
+        ThrowSystemError(QStringLiteral("Cannot write folder"), path_);
+    }
+}
+
+void TJournalFolder::Remove(const QString& name) {
+    Operation();
+    if (::unlink(PathOf(name).toLocal8Bit().constData()) != 0 && errno != ENOENT) {
+        ThrowSystemError(QStringLiteral("Cannot delete file"), PathOf(name));
+    }
+}

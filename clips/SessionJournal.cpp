@@ -1,0 +1,95 @@
+#include "clips/SessionJournal.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "platform/Error.h"
+
+namespace {
+constexpr int kJournalNiceness = 10;
+}  // namespace
+
+TSessionJournal::TSessionJournal(QString root, std::function<void(const QString&)> failed)
+    : writer_(std::move(root)), failed_(std::move(failed)), thread_([this] { Run(); }) {}
+
+TSessionJournal::~TSessionJournal() {
+    Stop();
+}
+
+void TSessionJournal::Post(TBoardSnapshot board) {
+    {
+        const std::lock_guard lock(mutex_);
+        if (stopping_) {
+            return;
+        }
+        pending_ = std::move(board);
+    }
+    changed_.notify_all();
+}
+
+void TSessionJournal::Flush() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return !pending_ && !writing_; });
+}
+
+void TSessionJournal::End() {
+    cancel_ = true;
+    {
+        const std::lock_guard lock(mutex_);
+        pending_.reset();
+    }
+    Stop();
+    writer_.Remove();
+    const std::lock_guard lock(mutex_);
+    folder_.clear();
+}
+
+QString TSessionJournal::Folder() const {
+    const std::lock_guard lock(mutex_);
+    return folder_;
+}
+
+void TSessionJournal::Stop() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    if (thread_.joinable()) {
+        thread_.join();
+    }
+}
+
+void TSessionJournal::Run() {
+    // Keeping the journal must never take the processor from the interface: this thread alone
+    // runs at a lower priority (Linux gives each thread its own nice value).
+    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kJournalNiceness);
+    std::unique_lock lock(mutex_);
+    while (true) {
+        changed_.wait(lock, [this] { return pending_ || stopping_; });
+        if (!pending_) {
+            return;
+        }
+        const TBoardSnapshot board = std::move(*pending_);
+        pending_.reset();
+        writing_ = true;
+        lock.unlock();
+        // Nothing may leave this thread: a write that fails is reported, and the next board
+        // tries again.
+        QString failure;
+        try {
+            writer_.Write(board, cancel_);
+        } catch (const EPlatformError& error) {
+            failure = error.Message();
+        } catch (const std::exception& error) {
+            failure = QString::fromLocal8Bit(error.what());
+        }
+        if (!failure.isEmpty() && failed_) {
+            failed_(failure);
+        }
+        lock.lock();
+        folder_ = writer_.Folder();
+        writing_ = false;
+        changed_.notify_all();
+    }
+}

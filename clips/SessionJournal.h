@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "clips/BoardSnapshot.h"
+#include "clips/SessionWriter.h"
+
+// Keeps this program's session on disk from a thread of its own, so the interface never waits
+// for it. Boards are written in the order posted; one posted while another is being written
+// replaces any board still waiting, so only the latest state of a Clip is written.
+class TSessionJournal {
+  public:
+    // `failed` runs on the journal's thread with the reason a write failed; the next posted
+    // board tries again.
+    TSessionJournal(QString root, std::function<void(const QString&)> failed);
+    // Writes the board still waiting and leaves the session on disk, as an end that was not
+    // asked for (a logout, a signal) must.
+    ~TSessionJournal();
+    TSessionJournal(const TSessionJournal&) = delete;
+    TSessionJournal& operator=(const TSessionJournal&) = delete;
+
+    void Post(TBoardSnapshot board);
+    // Waits until every posted board is written or has failed (tests and benchmarks).
+    void Flush();
+    // Stops writing and removes the session: the program ends on purpose.
+    void End();
+
+    QString Folder() const;
+
+  private:
+    void Run();
+    void Stop();
+
+    TSessionWriter writer_;
+    std::function<void(const QString&)> failed_;
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::optional<TBoardSnapshot> pending_;
+    bool writing_ = false;
+    // The writer's folder as of its last write, for readers on other threads.
+    QString folder_;
+    bool stopping_ = false;
+    std::atomic<bool> cancel_ = false;
+    std::thread thread_;
+};

@@ -1,0 +1,89 @@
+#include "clips/SessionWriter.h"
+
+#include <QFileInfo>
+
+#include "clips/BoardRecord.h"
+#include "clips/ImageRecord.h"
+
+const QString kBoardRecordName = QStringLiteral("board");
+
+QString ImageRecordName(const TBitmap& image) {
+    // The cache key stays with pixels shared by copies and changes with any change to them.
+    return QStringLiteral("image-%1-%2")
+        .arg(static_cast<quint64>(image.Image().cacheKey()), 16, 16, QLatin1Char('0'))
+        .arg(static_cast<int>(image.PixelFormat()));
+}
+
+void TSessionWriter::EnsureSession() {
+    // A folder that went away (removed by hand, a state folder wiped) is made anew.
+    if (folder_ && QFileInfo(folder_->Path()).isDir()) {
+        return;
+    }
+    folder_.reset();
+    written_.clear();
+    TNewSession session = CreateSession(root_);
+    lock_ = std::move(session.lock);
+    folder_ = std::make_unique<TJournalFolder>(session.folder);
+    folder_->beforeOperation = [this] {
+        if (beforeOperation) {
+            beforeOperation();
+        }
+    };
+}
+
+bool TSessionWriter::WriteImage(const TBitmap& image) {
+    const QString name = ImageRecordName(image);
+    if (written_.contains(name)) {
+        return false;
+    }
+    folder_->WriteWhole(name, EncodeImageRecord(image));
+    written_.insert(name);
+    return true;
+}
+
+void TSessionWriter::Write(const TBoardSnapshot& board, const std::atomic<bool>& cancel) {
+    EnsureSession();
+    TBoardRecord record;
+    record.clipCount = board.clipCount;
+    record.selected = board.selected;
+    record.undoIndex = board.undoIndex;
+    record.undoFlag = board.undoFlag;
+    bool wroteImages = false;
+    std::set<QString> named;
+    for (const TBoardSnapshot::Clip& clip : board.clips) {
+        if (cancel) {
+            return;
+        }
+        wroteImages = WriteImage(clip.image) || wroteImages;
+        record.clips.push_back({clip.index, clip.flag, ImageRecordName(clip.image)});
+        named.insert(record.clips.back().image);
+    }
+    if (!board.undoImage.Empty()) {
+        wroteImages = WriteImage(board.undoImage) || wroteImages;
+        record.undoImage = ImageRecordName(board.undoImage);
+        named.insert(record.undoImage);
+    }
+    if (wroteImages) {
+        folder_->SyncFolder();
+    }
+    folder_->WriteWhole(kBoardRecordName, EncodeBoardRecord(record));
+    folder_->SyncFolder();
+    // Images no longer named go only once the board that names them no more is on disk.
+    for (auto it = written_.begin(); it != written_.end();) {
+        if (named.contains(*it)) {
+            ++it;
+            continue;
+        }
+        folder_->Remove(*it);
+        it = written_.erase(it);
+    }
+}
+
+void TSessionWriter::Remove() {
+    if (folder_) {
+        RemoveSession(folder_->Path());
+    }
+    folder_.reset();
+    lock_.reset();
+    written_.clear();
+}

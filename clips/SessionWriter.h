@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <set>
+
+#include "clips/BoardSnapshot.h"
+#include "clips/JournalFolder.h"
+#include "clips/SessionFolders.h"
+
+// Writes boards into this program's session folder, made at the first write. An image is
+// written once, under a name of its own, however often it moves between Clips or into the undo
+// slot; the board record, written after the images it names, switches from one whole board to
+// the next in a single rename, so an emptied or moved Clip never comes back from an older one.
+class TSessionWriter {
+  public:
+    explicit TSessionWriter(QString root) : root_(std::move(root)) {}
+
+    // Writes `board`; gives up between images once `cancel` is set.
+    void Write(const TBoardSnapshot& board, const std::atomic<bool>& cancel);
+    // Removes the session folder; the next write makes a new one.
+    void Remove();
+
+    // The session folder; empty before the first write.
+    QString Folder() const { return folder_ ? folder_->Path() : QString(); }
+
+    // See TJournalFolder::beforeOperation.
+    std::function<void()> beforeOperation;
+
+  private:
+    void EnsureSession();
+    bool WriteImage(const TBitmap& image);
+
+    QString root_;
+    std::unique_ptr<TSessionLock> lock_;
+    std::unique_ptr<TJournalFolder> folder_;
+    // The image records on disk, renamed into place.
+    std::set<QString> written_;
+};
+
+// The name of the record that keeps `image`: pixels shared between Clips share one record.
+QString ImageRecordName(const TBitmap& image);
+
+extern const QString kBoardRecordName;

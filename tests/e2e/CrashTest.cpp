@@ -1,0 +1,387 @@
+// The real program killed at random moments and started again: answered Yes, every Clip comes
+// back pixel for pixel with its unsaved flag, as the board stood at most two seconds before the
+// kill; answered No, the session is gone. VISTREL_CRASH_SEED repeats a run.
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QThread>
+#include <iostream>
+#include <optional>
+
+#include "ScreenChecks.h"
+#include "XvfbSession.h"
+#include "clips/SessionFolders.h"
+#include "clips/SessionReader.h"
+#include "forms/ClipBoardModel.h"
+#include "platform/BmpWriter.h"
+#include "platform/FileIO.h"
+
+namespace {
+
+constexpr int kClipPitch = 184;
+constexpr int kThumbnailEdge = 139;
+// The changes of the last two seconds before a kill may be lost; none older.
+constexpr qint64 kSyncedWithinMs = 2000;
+const QPoint kSourceAt(1150, 900);
+// "Consolidate" and "Save Clips" from the first Clip's thumbnail: the control panel lies above
+// the grid.
+const QPoint kConsolidateFromFirstClip(676 + 48 - 19, 8 + 20 - 129 - 22);
+const QPoint kSaveFromFirstClip(458 + 48 - 19, 8 + 20 - 129 - 22);
+
+// Picture n: every pixel tells its place and its picture, so no wrong pixel goes unseen.
+QImage Picture(int n) {
+    QImage image(60 + 13 * n % 50, 40 + 7 * n % 30, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            image.setPixel(x, y, qRgb((x * 5 + n * 17) & 255, (y * 3 + n * 29) & 255, n & 255));
+        }
+    }
+    return image;
+}
+
+std::string Describe(const ClipBoardModel& board) {
+    std::string text = "selected " + std::to_string(board.selected) + ", undo " +
+                       std::to_string(board.undoClip) + ":" + std::to_string(board.undoImage) +
+                       ":" + std::to_string(board.undoFlag) + ", Clips";
+    for (int i = 0; i < board.Count(); ++i) {
+        text += " " + std::to_string(board.images[i]) + ":" + std::to_string(board.flags[i]);
+    }
+    return text;
+}
+
+class CrashAndRestore : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(session.Started()) << "Xvfb did not start";
+        ASSERT_TRUE(home.isValid());
+        WriteSettingsWithoutRollover(home.path());
+        root = home.path() + QStringLiteral("/.local/state/vistrel");
+        bool given = false;
+        const int seed = qEnvironmentVariableIntValue("VISTREL_CRASH_SEED", &given);
+        random.seed(static_cast<quint32>(given ? seed : 1));
+        std::cout << "[ crash    ] VISTREL_CRASH_SEED=" << (given ? seed : 1)
+                  << " repeats this run\n";
+    }
+
+    void TearDown() override {
+        if (source) {
+            source->kill();
+            source->waitForFinished(5000);
+        }
+    }
+
+    void Start() {
+        mainWindow = session.StartProgram(home.path());
+        ASSERT_FALSE(mainWindow.isEmpty()) << "no window titled Vistrel appeared";
+    }
+
+    void Key(const QString& keys) {
+        session.Run(QStringLiteral("xdotool"),
+                    {QStringLiteral("windowfocus"), QStringLiteral("--sync"), mainWindow});
+        session.Run(QStringLiteral("xdotool"), {QStringLiteral("key"), keys});
+    }
+
+    void Paste() {
+        const int n = next++;
+        const QString path = home.filePath(QStringLiteral("paste%1.png").arg(n));
+        ASSERT_TRUE(Picture(n).save(path, "PNG"));
+        StopOwner();
+        owner = session.OfferImage(path);
+        Key(QStringLiteral("ctrl+v"));
+        model.Paste(n);
+    }
+
+    // Two files dropped on the window together, dragged from another program.
+    void DropTwo() {
+        QStringList files;
+        std::vector<int> numbers;
+        for (int k = 0; k < 2; ++k) {
+            numbers.push_back(next++);
+            TBitmap bitmap;
+            bitmap.SetImage(Picture(numbers.back()), TPixelFormat::pf32bit);
+            files << home.filePath(QStringLiteral("drop%1.bmp").arg(numbers.back()));
+            WriteWholeFile(files.back(), WriteBmp(bitmap));
+        }
+        if (source) {
+            source->kill();
+            source->waitForFinished(5000);
+        }
+        source = session.Start(
+            QStringLiteral(VISTREL_DRAG_SOURCE),
+            QStringList{QString::number(kSourceAt.x()), QString::number(kSourceAt.y())} + files);
+        ASSERT_FALSE(session.WaitForWindow(QStringLiteral("^Drag Source$"), 10000).isEmpty());
+        const std::vector<QString> boxes = model.DropSeveral(numbers);
+        session.Drag(kSourceAt + QPoint(60, 60), firstClip + QPoint(kThumbnailEdge / 2, 50));
+        // "Multiple Paste" or "No empty Clips": closed as the user does.
+        for (const QString& text : boxes) {
+            const QString box = session.WaitForWindow(text.startsWith(QStringLiteral("No empty"))
+                                                          ? QStringLiteral("^Sorry$")
+                                                          : QStringLiteral("^Multiple Paste$"),
+                                                      5000, mainWindow);
+            if (!box.isEmpty()) {
+                session.Run(QStringLiteral("xdotool"),
+                            {QStringLiteral("windowfocus"), QStringLiteral("--sync"), box});
+                session.Run(QStringLiteral("xdotool"),
+                            {QStringLiteral("key"), QStringLiteral("Return")});
+            }
+        }
+    }
+
+    void Click(QPoint at) {
+        session.Run(QStringLiteral("xdotool"),
+                    {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                     QStringLiteral("click"), QStringLiteral("1")});
+    }
+
+    void Consolidate() {
+        Click(firstClip + kConsolidateFromFirstClip);
+        model.Consolidate(true);
+    }
+
+    // "Save Clips" with "Save All Clips" checked, a new name typed into the save dialog; the
+    // Clips saved lose their unsaved flags.
+    void SaveAll() {
+        if (!model.AnyOccupied()) {
+            return;
+        }
+        Click(firstClip + kSaveFromFirstClip);
+        const QString dialog = session.WaitForWindow(QStringLiteral("^Save As$"));
+        ASSERT_FALSE(dialog.isEmpty()) << "the save dialog did not open";
+        // The keys go to the dialog only once it has the focus and its name field is ready.
+        session.Run(QStringLiteral("xdotool"),
+                    {QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog});
+        QThread::msleep(1000);
+        const int save = ++saves;
+        const QString name = home.filePath(QStringLiteral("save%1_.bmp").arg(save));
+        session.Run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"),
+                                                QStringLiteral("20"), name});
+        session.Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+        const std::vector<int> saved = model.SaveAll();
+        // The first file written: the save is under way, its later Clips may be still to come.
+        const QString first =
+            home.filePath(QStringLiteral("save%1_%2.bmp").arg(save).arg(saved[0]));
+        const QDeadlineTimer deadline(30000);
+        while (!QFileInfo::exists(first) && !deadline.hasExpired()) {
+            QThread::msleep(50);
+        }
+        ASSERT_TRUE(QFileInfo::exists(first)) << "Save All wrote no file";
+    }
+
+    // One command drawn at random, done the way the user does it.
+    void RandomCommand() {
+        switch (random.bounded(9)) {
+            case 0:
+            case 1:
+            case 2:
+                Paste();
+                break;
+            case 3:
+                DropTwo();
+                break;
+            case 4:
+                Key(QStringLiteral("Tab"));
+                model.Tab(false);
+                break;
+            case 5:
+                Key(QStringLiteral("Delete"));
+                model.Delete();
+                break;
+            case 6:
+                Key(QStringLiteral("ctrl+z"));
+                model.Undo();
+                break;
+            case 7:
+                SaveAll();
+                break;
+            default:
+                Consolidate();
+                break;
+        }
+        history.push_back({clock.elapsed(), model});
+    }
+
+    // Runs commands and kills the program at a random moment of the last one.
+    void CommandsThenKill(int count) {
+        for (int k = 0; k < count; ++k) {
+            RandomCommand();
+            QThread::msleep(static_cast<unsigned long>(random.bounded(400)));
+        }
+        QThread::msleep(static_cast<unsigned long>(random.bounded(1500)));
+        killedAt = clock.elapsed();
+        session.KillProgram();
+        StopOwner();
+    }
+
+    void StopOwner() {
+        if (owner) {
+            owner->kill();
+            owner->waitForFinished(3000);
+        }
+    }
+
+    // The boards the restored one may be: the one standing two seconds before the kill, and
+    // every one after it.
+    std::vector<ClipBoardModel> Candidates() const {
+        std::vector<ClipBoardModel> boards{history.front().board};
+        for (const Moment& moment : history) {
+            if (moment.at <= killedAt - kSyncedWithinMs) {
+                boards.front() = moment.board;
+            } else {
+                boards.push_back(moment.board);
+            }
+        }
+        return boards;
+    }
+
+    // The board the program holds, read back from its own session as numbered pictures.
+    ClipBoardModel BoardOf(const TBoardSnapshot& snapshot) const {
+        const auto number = [this](const TBitmap& bitmap) {
+            if (bitmap.Empty()) {
+                return 0;
+            }
+            const QImage image = bitmap.Image().convertToFormat(QImage::Format_RGB32);
+            for (int n = 1; n < next; ++n) {
+                if (image == Picture(n)) {
+                    return n;
+                }
+            }
+            return -1;
+        };
+        ClipBoardModel board;
+        board.images.assign(static_cast<size_t>(snapshot.clipCount), 0);
+        board.flags.assign(static_cast<size_t>(snapshot.clipCount), 0);
+        for (const TBoardSnapshot::Clip& clip : snapshot.clips) {
+            board.images[static_cast<size_t>(clip.index)] = number(clip.image);
+            board.flags[static_cast<size_t>(clip.index)] = clip.flag;
+        }
+        board.selected = snapshot.selected;
+        board.undoClip = snapshot.undoIndex;
+        board.undoImage = number(snapshot.undoImage);
+        board.undoFlag = snapshot.undoImage.Empty() ? 0 : snapshot.undoFlag;
+        return board;
+    }
+
+    // Waits for the running program's own session to hold one of the candidate boards; the
+    // last board it held otherwise, described in `seen`.
+    std::optional<ClipBoardModel> RestoredCandidate(const std::vector<ClipBoardModel>& candidates,
+                                                    std::string& seen) {
+        const QDeadlineTimer deadline(10000);
+        while (!deadline.hasExpired()) {
+            for (const QString& folder : SessionFolders(root)) {
+                const TRestoredBoard running = ReadSession(folder);
+                if (!running.lost.isEmpty()) {
+                    continue;
+                }
+                seen = Describe(BoardOf(running.board));
+                for (const ClipBoardModel& candidate : candidates) {
+                    if (Describe(candidate) == seen) {
+                        return candidate;
+                    }
+                }
+            }
+            QThread::msleep(200);
+        }
+        return std::nullopt;
+    }
+
+    // The restore question: the window captioned as the main one, but of a box's size.
+    QString Question() {
+        const QDeadlineTimer deadline(5000);
+        while (!deadline.hasExpired()) {
+            const QByteArray ids =
+                session.Run(QStringLiteral("xdotool"),
+                            {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                             QStringLiteral("--name"), QStringLiteral("^Vistrel$")});
+            for (const QByteArray& id : ids.trimmed().split('\n')) {
+                const QByteArray shell =
+                    session.Run(QStringLiteral("xdotool"),
+                                {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"),
+                                 QString::fromLatin1(id)});
+                for (const QByteArray& line : shell.split('\n')) {
+                    if (line.startsWith("WIDTH=") && line.mid(6).toInt() < 800) {
+                        return QString::fromLatin1(id);
+                    }
+                }
+            }
+            QThread::msleep(200);
+        }
+        return {};
+    }
+
+    int Held(const ClipBoardModel& board) const {
+        return static_cast<int>(
+            std::count_if(board.images.begin(), board.images.end(), [](int n) { return n > 0; }));
+    }
+
+    struct Moment {
+        qint64 at;
+        ClipBoardModel board;
+    };
+
+    XvfbSession session;
+    QTemporaryDir home;
+    QString root;
+    QString mainWindow;
+    QPoint firstClip;
+    QRandomGenerator random;
+    QElapsedTimer clock;
+    ClipBoardModel model;
+    std::vector<Moment> history;
+    qint64 killedAt = 0;
+    int next = 1;
+    int saves = 0;
+    std::unique_ptr<QProcess> owner;
+    std::unique_ptr<QProcess> source;
+};
+
+}  // namespace
+
+TEST_F(CrashAndRestore, KilledAtRandomTheBoardComesBackOnYesAndIsGoneOnNo) {
+    Start();
+    ASSERT_TRUE(ShowsEmptyGrid(session.Screenshot(), &firstClip)) << "no empty grid on screen";
+    clock.start();
+    history.push_back({0, model});
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        CommandsThenKill(6 + random.bounded(5));
+        const QStringList orphans = SessionFolders(root);
+        ASSERT_EQ(orphans.size(), 1);
+        const std::vector<ClipBoardModel> candidates = Candidates();
+
+        Start();
+        const QString question = Question();
+        if (Held(candidates.front()) == 0 && question.isEmpty()) {
+            // Nothing was held two seconds before: the session may have gone without a question.
+            continue;
+        }
+        ASSERT_FALSE(question.isEmpty()) << "no question about the crashed session";
+        session.Run(QStringLiteral("xdotool"),
+                    {QStringLiteral("windowfocus"), QStringLiteral("--sync"), question});
+        const bool restore = round == 0;
+        session.Run(
+            QStringLiteral("xdotool"),
+            {QStringLiteral("key"), restore ? QStringLiteral("Return") : QStringLiteral("Escape")});
+        QThread::msleep(500);
+        EXPECT_FALSE(QFileInfo::exists(orphans.front())) << "the crashed session is still there";
+        if (!restore) {
+            // Only the running program's own session is left, and it holds nothing.
+            for (const QString& folder : SessionFolders(root)) {
+                EXPECT_EQ(HeldImages(folder), 0) << folder.toStdString();
+            }
+            break;
+        }
+        std::string seen = "no board";
+        const std::optional<ClipBoardModel> matched = RestoredCandidate(candidates, seen);
+        ASSERT_TRUE(matched) << "restored: " << seen << "\nexpected, two seconds before the kill: "
+                             << Describe(candidates.front());
+        std::cout << "[ crash    ] restored " << seen << "\n";
+        model = *matched;
+        history = {{clock.elapsed(), model}};
+    }
+}
