@@ -28,17 +28,24 @@ void XOffer::Ask() {
     if (asking_.valid()) {
         outdated_.push_back(std::move(asking_));
     }
-    asking_ = std::async(std::launch::async, [] { return XSelectionReader().Types(); });
+    asking_ = std::async(std::launch::async, [] {
+        XSelectionReader reader;
+        const quint32 owner = reader.Owner();
+        return Answer{owner, reader.Types()};
+    });
 }
 
 std::optional<QStringList> XOffer::Types() {
+    if (known_ && known_->owner != XSelectionReader().Owner()) {
+        Ask();
+    }
     if (!known_) {
         if (!asking_.valid()) {
             Ask();
         }
         known_ = asking_.get();
     }
-    return *known_;
+    return known_->types;
 }
 
 QByteArray XOffer::Read(const QString& type, const TCancelSignal& cancel) {

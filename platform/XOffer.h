@@ -7,7 +7,9 @@
 #include "platform/ForeignOffer.h"
 
 // The X clipboard's offer. The list of types is asked in the background as soon as the owner
-// changes, so opening a menu or pressing a shortcut never waits for an owner that hangs.
+// changes, so opening a menu or pressing a shortcut never waits for an owner that hangs, and
+// kept with the owner's window: a list whose owner has gone by the time it is used, before the
+// notification of the change has arrived, is asked again.
 class XOffer : public QObject, public ForeignOffer {
   public:
     XOffer();
@@ -17,10 +19,15 @@ class XOffer : public QObject, public ForeignOffer {
     QByteArray Read(const QString& type, const TCancelSignal& cancel) override;
 
   private:
+    struct Answer {
+        quint32 owner;
+        std::optional<QStringList> types;
+    };
+
     void Ask();
 
-    std::future<std::optional<QStringList>> asking_;
+    std::future<Answer> asking_;
     // Questions to owners that have since been replaced; kept until they end by their limit.
-    std::vector<std::future<std::optional<QStringList>>> outdated_;
-    std::optional<std::optional<QStringList>> known_;
+    std::vector<std::future<Answer>> outdated_;
+    std::optional<Answer> known_;
 };

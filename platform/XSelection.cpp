@@ -218,6 +218,10 @@ XSelectionReader::XSelectionReader(const QByteArray& display, const TCancelSigna
 
 XSelectionReader::~XSelectionReader() = default;
 
+quint32 XSelectionReader::Owner() {
+    return x_->Usable() ? x_->Owner() : 0;
+}
+
 std::optional<QStringList> XSelectionReader::Types(int limitMs) {
     if (!x_->Usable()) {
         return std::nullopt;

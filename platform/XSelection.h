@@ -23,6 +23,9 @@ class XSelectionReader {
     XSelectionReader(const XSelectionReader&) = delete;
     XSelectionReader& operator=(const XSelectionReader&) = delete;
 
+    // The window that owns the clipboard: 0 when none or the display cannot be reached. The X
+    // server answers this, never the owner, so it takes no longer than a round trip.
+    quint32 Owner();
     // The types the owner offers (empty when the clipboard has no owner); nothing when the
     // owner did not answer within the limit or the display cannot be reached.
     std::optional<QStringList> Types(int limitMs = kTypeListLimitMs);

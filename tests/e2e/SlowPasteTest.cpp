@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "ClipOwners.h"
 #include "ScreenChecks.h"
 #include "XvfbSession.h"
 
@@ -63,8 +64,8 @@ class SlowPaste : public ::testing::Test {
         EXPECT_TRUE(CopyBack(60000) == large) << "the large picture did not arrive exactly";
 
         const QImage small = Gradient(301, 199);
-        const auto quick = session.StartClipOwner(
-            {QStringLiteral("--file"), SavePng(small, QStringLiteral("small.png"))});
+        const auto quick = StartClipOwner(
+            session, {QStringLiteral("--file"), SavePng(small, QStringLiteral("small.png"))});
         QElapsedTimer clock;
         clock.start();
         Key(QStringLiteral("ctrl+v"));
@@ -81,8 +82,8 @@ class SlowPaste : public ::testing::Test {
 
 TEST_F(SlowPaste, ALargePictureThatTakesSecondsToArriveIsPastedAndTheNextPasteWorks) {
     PasteLargeSlowThenSmall([this](const QString& png) {
-        return session.StartClipOwner(
-            {QStringLiteral("--file"), png, QStringLiteral("--delay-ms"), QStringLiteral("8000")});
+        return StartClipOwner(session, {QStringLiteral("--file"), png, QStringLiteral("--delay-ms"),
+                                        QStringLiteral("8000")});
     });
 }
 
@@ -91,13 +92,14 @@ TEST_F(SlowPaste, ARealGtkProgramThatMakesItsPngOnRequestIsWaitedFor) {
         GTEST_SKIP() << "python3-gi is not installed";
     }
     PasteLargeSlowThenSmall([this](const QString& png) {
-        return session.StartClipOwner({QStringLiteral(VISTREL_GTK_OWNER), png, QStringLiteral("8")},
-                                      QStringLiteral("/usr/bin/python3"));
+        return StartClipOwner(session,
+                              {QStringLiteral(VISTREL_GTK_OWNER), png, QStringLiteral("8")},
+                              QStringLiteral("/usr/bin/python3"));
     });
 }
 
 TEST_F(SlowPaste, AnOwnerThatNeverAnswersFreezesNothing) {
-    const auto hung = session.StartClipOwner({QStringLiteral("--silent")});
+    const auto hung = StartClipOwner(session, {QStringLiteral("--silent")});
     QElapsedTimer clock;
     clock.start();
     Key(QStringLiteral("ctrl+v"));
@@ -109,16 +111,16 @@ TEST_F(SlowPaste, AnOwnerThatNeverAnswersFreezesNothing) {
     EXPECT_LT(clock.elapsed(), 3000);
 
     const QImage small = Gradient(301, 199);
-    const auto quick = session.StartClipOwner(
-        {QStringLiteral("--file"), SavePng(small, QStringLiteral("small.png"))});
+    const auto quick = StartClipOwner(
+        session, {QStringLiteral("--file"), SavePng(small, QStringLiteral("small.png"))});
     Key(QStringLiteral("ctrl+v"));
     EXPECT_TRUE(CopyBack(10000) == small);
 }
 
 TEST_F(SlowPaste, EscapeCancelsAPasteThatIsWaitedFor) {
-    const auto slow = session.StartClipOwner(
-        {QStringLiteral("--file"), SavePng(Gradient(64, 48), QStringLiteral("slow.png")),
-         QStringLiteral("--delay-ms"), QStringLiteral("60000")});
+    const auto slow = StartClipOwner(
+        session, {QStringLiteral("--file"), SavePng(Gradient(64, 48), QStringLiteral("slow.png")),
+                  QStringLiteral("--delay-ms"), QStringLiteral("60000")});
     Key(QStringLiteral("ctrl+v"));
     QThread::msleep(1000);
     QElapsedTimer clock;

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <thread>
 
+#include "ClipOwners.h"
 #include "XvfbSession.h"
 #include "platform/CancelSignal.h"
 #include "platform/Error.h"
@@ -29,7 +30,7 @@ class XSelection : public ::testing::Test {
     void SetUp() override { ASSERT_TRUE(session->Started()) << "Xvfb did not start"; }
 
     static TStartedProcess Own(const QStringList& arguments) {
-        return session->StartClipOwner(arguments);
+        return StartClipOwner(*session, arguments);
     }
     static XSelectionReader Reader(const TCancelSignal* cancel = nullptr) {
         return XSelectionReader(session->Display().toLatin1(), cancel);

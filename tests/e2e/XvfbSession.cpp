@@ -144,24 +144,6 @@ std::unique_ptr<QProcess> XvfbSession::OfferImage(const QString& pngPath) {
     return owner;
 }
 
-void KillProcess::operator()(QProcess* process) const {
-    process->kill();
-    process->waitForFinished();
-    delete process;
-}
-
-TStartedProcess XvfbSession::StartClipOwner(const QStringList& arguments, const QString& program) {
-    TStartedProcess owner(Start(program, arguments).release());
-    QByteArray said;
-    const QDeadlineTimer deadline(kStartTimeoutMs);
-    while (!said.contains("ready") && !deadline.hasExpired() &&
-           owner->state() == QProcess::Running) {
-        owner->waitForReadyRead(100);
-        said += owner->readAllStandardOutput();
-    }
-    return owner;
-}
-
 QByteArray XvfbSession::Run(const QString& program, const QStringList& arguments, int timeoutMs) {
     return RunTool(DisplayEnvironment(), program, arguments, timeoutMs);
 }

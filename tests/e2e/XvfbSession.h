@@ -7,12 +7,6 @@
 #include <QStringList>
 #include <memory>
 
-// A program a test started, ended when the test lets go of it.
-struct KillProcess {
-    void operator()(QProcess* process) const;
-};
-using TStartedProcess = std::unique_ptr<QProcess, KillProcess>;
-
 // A private X server (Xvfb) with the real program running on it, driven from outside with the
 // tools a user's desktop has (xdotool, xclip, ImageMagick's import).
 class XvfbSession {
@@ -34,10 +28,6 @@ class XvfbSession {
     // Offers a PNG file on the clipboard the way another program does: xclip stays in the
     // background as the owner until a program takes the clipboard over.
     std::unique_ptr<QProcess> OfferImage(const QString& pngPath);
-    // Starts a clipboard owner that says "ready" once it owns the clipboard, by default the
-    // tests' own (e2e/clipowner); returns then.
-    TStartedProcess StartClipOwner(const QStringList& arguments,
-                                   const QString& program = QStringLiteral(VISTREL_CLIP_OWNER));
     // Runs a tool on this display; returns its standard output.
     QByteArray Run(const QString& program, const QStringList& arguments, int timeoutMs = 10000);
     QImage Screenshot();
