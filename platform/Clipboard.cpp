@@ -3,92 +3,65 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QImageWriter>
 #include <QMimeData>
 #include <optional>
 
+#include "platform/BackgroundWork.h"
+#include "platform/CancelSignal.h"
 #include "platform/Error.h"
+#include "platform/ForeignOffer.h"
 #include "platform/ImageLimits.h"
-#include "platform/JpegCodec.h"
-#include "platform/PngDecoder.h"
+#include "platform/OfferedImage.h"
+#include "platform/TransferLimits.h"
+#include "platform/Transparency.h"
 
 namespace {
 
 const QString kPng = QStringLiteral("image/png");
 
-bool IsReadableImageType(const QString& mimeType) {
-    return mimeType.startsWith(QStringLiteral("image/")) &&
-           QImageReader::supportedMimeTypes().contains(mimeType.toLatin1());
+EPlatformError NoReadableImage() {
+    return EPlatformError(QStringLiteral("The clipboard offers no image that can be read"));
 }
 
-QString UnreadableOffer(const QString& mimeType, const QString& reason) {
-    return QStringLiteral("The clipboard's image (%1) cannot be read: %2").arg(mimeType, reason);
-}
-
-// PNG and JPEG bytes go to the program's own decoders, whatever type they are offered as: Qt's
-// PNG reader spends most of a large paste decoding and inflates every side chunk, and its JPEG
-// reader has no limit on the scans of a progressive file. Nothing for bytes of another kind.
-std::optional<QImage> DecodeOwnKinds(const QByteArray& bytes, const QString& mimeType) {
-    try {
-        if (mimeType == kPng || bytes.startsWith("\x89PNG\r\n\x1A\n")) {
-            return DecodePng(bytes);
-        }
-        if (bytes.startsWith("\xFF\xD8\xFF")) {
-            return DecodeJpeg(bytes).Image();
-        }
-    } catch (const EPlatformError& error) {
-        throw EPlatformError(UnreadableOffer(mimeType, error.Message()));
-    }
-    return std::nullopt;
-}
-
-// Decodes bytes another program offered, looking at the declared size before any pixels.
-QImage DecodeOffered(const QByteArray& bytes, const QString& mimeType) {
-    if (std::optional<QImage> image = DecodeOwnKinds(bytes, mimeType)) {
-        return *std::move(image);
-    }
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QSize size = reader.size();
-    if (size.isValid()) {
-        CheckImageSize(size.width(), size.height());
-    }
-    // The guard above bounds the image; the reader's own smaller default must not refuse it.
-    QImageReader::setAllocationLimit(static_cast<int>(kMaxImagePixels * 4 / (1024 * 1024)));
-    QImage image = reader.read();
-    if (image.isNull()) {
-        throw EPlatformError(UnreadableOffer(mimeType, reader.errorString()));
-    }
-    return image;
-}
-
-// The image a clipboard owner offers, by the format it is cheapest to trust: PNG bytes first
-// (every desktop program offers them), then JPEG bytes, then Qt's own image, then any other
-// readable type.
+// The image Qt's clipboard holds: this program's own, or, on the offscreen platform, the one a
+// test put there. The same order of preference as for other programs' offers: the types the
+// program reads itself first, since on X11 Qt makes its own image with Qt's readers from
+// whatever the owner offers.
 QImage OfferedImage(const QMimeData& data) {
-    // On X11 Qt's own image is made by Qt's readers from whatever the owner offers, so the
-    // types the program reads itself are taken before it.
     for (const QString& format : {kPng, QStringLiteral("image/jpeg")}) {
         if (data.hasFormat(format)) {
-            return DecodeOffered(data.data(format), format);
+            return DecodeOfferedImage(data.data(format), format);
         }
     }
     if (data.hasImage()) {
         const QImage image = qvariant_cast<QImage>(data.imageData());
         if (!image.isNull()) {
             CheckImageSize(image.width(), image.height());
-            return image;
+            return FlattenOverWhite(image);
         }
     }
-    for (const QString& format : data.formats()) {
-        if (IsReadableImageType(format)) {
-            return DecodeOffered(data.data(format), format);
-        }
+    if (const std::optional<QString> type = PreferredImageType(data.formats())) {
+        return DecodeOfferedImage(data.data(*type), *type);
     }
-    throw EPlatformError(QStringLiteral("The clipboard offers no image that can be read"));
+    throw NoReadableImage();
+}
+
+// Another program's image, read in the background: the owner may take many seconds to make it.
+QImage ForeignImage(ForeignOffer& offer) {
+    const std::optional<QStringList> types = offer.Types();
+    const std::optional<QString> type = types ? PreferredImageType(*types) : std::nullopt;
+    if (!type) {
+        throw NoReadableImage();
+    }
+    QImage image;
+    RunInBackground([&](const TCancelSignal& cancel) {
+        image = DecodeOfferedImage(offer.Read(*type, cancel), *type);
+        if (cancel.Raised()) {
+            throw EPlatformError(TransferMessages::Cancelled());
+        }
+    });
+    return image;
 }
 
 // Qt's image data alone is served as BMP on Wayland, and some programs take only PNG: the
@@ -128,24 +101,34 @@ class ClipboardImage : public QMimeData {
 
 }  // namespace
 
+QtClipboard::QtClipboard() : foreign_(MakeForeignOffer()) {}
+
+QtClipboard::~QtClipboard() = default;
+
+bool QtClipboard::ReadsForeignOffer() const {
+    return foreign_ && !QGuiApplication::clipboard()->ownsClipboard();
+}
+
 bool QtClipboard::HasBitmap() const {
+    if (ReadsForeignOffer()) {
+        const std::optional<QStringList> types = foreign_->Types();
+        return types && PreferredImageType(*types);
+    }
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    if (!data) {
-        return false;
-    }
-    if (data->hasImage()) {
-        return true;
-    }
-    const QStringList formats = data->formats();
-    return std::any_of(formats.begin(), formats.end(), IsReadableImageType);
+    return data && (data->hasImage() || PreferredImageType(data->formats()));
 }
 
 TBitmap QtClipboard::GetBitmap() const {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    if (!data) {
-        throw EPlatformError(QStringLiteral("The clipboard cannot be read"));
+    QImage image;
+    if (ReadsForeignOffer()) {
+        image = ForeignImage(*foreign_);
+    } else {
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        if (!data) {
+            throw EPlatformError(QStringLiteral("The clipboard cannot be read"));
+        }
+        image = OfferedImage(*data);
     }
-    QImage image = OfferedImage(*data).convertToFormat(QImage::Format_RGB32);
     if (image.isNull()) {
         throw EPlatformError(QStringLiteral("Out of memory for the clipboard's image"));
     }

@@ -7,6 +7,7 @@
 #include "platform/Error.h"
 #include "platform/PngChunks.h"
 #include "platform/PngRgbDecoder.h"
+#include "platform/Transparency.h"
 
 namespace {
 
@@ -50,6 +51,5 @@ QImage DecodePng(const QByteArray& file, qint64 maxPixels) {
         throw EPlatformError(QStringLiteral("Damaged PNG data (unexpected image size)"));
     }
     Check(spng_decode_image(context.get(), image.bits(), size, format, SPNG_DECODE_TRNS));
-    image.convertTo(QImage::Format_RGB32);
-    return image;
+    return FlattenOverWhite(std::move(image));
 }

@@ -10,6 +10,7 @@
 
 #include "platform/Error.h"
 #include "platform/LargePages.h"
+#include "platform/Transparency.h"
 
 namespace {
 
@@ -94,10 +95,16 @@ void Unfilter(int filter, const unsigned char* filtered, unsigned char* row,
     }
 }
 
-// Transparency is dropped, as the Clip's 32-bit pixels have none; the colours stay.
 void ExpandRow(const unsigned char* row, qint64 width, int bpp, QRgb* out) {
+    if (bpp == 3) {
+        for (qint64 x = 0; x < width; ++x, row += bpp) {
+            out[x] = qRgb(row[0], row[1], row[2]);
+        }
+        return;
+    }
     for (qint64 x = 0; x < width; ++x, row += bpp) {
-        out[x] = qRgb(row[0], row[1], row[2]);
+        out[x] = row[3] == 255 ? qRgb(row[0], row[1], row[2])
+                               : OverWhite(row[0], row[1], row[2], row[3]);
     }
 }
 

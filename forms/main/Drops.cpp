@@ -135,7 +135,8 @@ void TfKestova::OpenFiles(const QStringList& paths) {
     // drags are refused until the files are in.
     takingDrop_ = true;
     QMetaObject::invokeMethod(
-        this, [this, paths] { TakeInFiles(paths, true, QPoint(), pbFlag); }, Qt::QueuedConnection);
+        this, [this, paths] { TakeInFiles(paths, true, QPoint(), clips_.Selected()); },
+        Qt::QueuedConnection);
 }
 
 void TfKestova::TakeInFiles(const QStringList& paths, bool asSeveral, QPoint dropPoint,

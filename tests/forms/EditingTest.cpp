@@ -54,6 +54,17 @@ TEST_F(Editing, PasteFillsTheSelectedClipWithA32BitCopyAndMarksItUnsaved) {
     EXPECT_TRUE(p.ubmp().Empty());
 }
 
+TEST_F(Editing, APictureWithTransparencyPastesAsItLooksOnWhite) {
+    QImage logo(2, 1, QImage::Format_ARGB32);
+    logo.setPixel(0, 0, qRgba(255, 0, 0, 0));
+    logo.setPixel(1, 0, qRgba(0, 0, 0, 255));
+    QGuiApplication::clipboard()->setImage(logo);
+    PressKey(Qt::Key_V, Qt::ControlModifier);
+    const QImage pasted = Probe().bmp(1).Image();
+    EXPECT_EQ(pasted.pixel(0, 0), qRgb(255, 255, 255));
+    EXPECT_EQ(pasted.pixel(1, 0), qRgb(0, 0, 0));
+}
+
 TEST_F(Editing, CopyThenPasteElsewhereGivesIndependentCopies) {
     PasteInto(1, Qt::green);
     QGuiApplication::clipboard()->clear();

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QImageWriter>
+#include <cmath>
 
 #include "platform/Error.h"
 #include "platform/PngChunks.h"
@@ -21,6 +22,24 @@ QImage Pattern(QImage::Format format) {
     return image.convertToFormat(format);
 }
 
+// What the picture looks like on white, computed apart from the decoder.
+QImage OnWhite(const QImage& picture) {
+    QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    QImage expected(image.size(), QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            const double alpha = qAlpha(pixel) / 255.0;
+            const auto over = [alpha](int channel) {
+                return static_cast<int>(std::lround(channel * alpha + 255 * (1 - alpha)));
+            };
+            expected.setPixel(x, y,
+                              qRgb(over(qRed(pixel)), over(qGreen(pixel)), over(qBlue(pixel))));
+        }
+    }
+    return expected;
+}
+
 QByteArray PngOf(const QImage& image) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -36,10 +55,11 @@ struct PngCase {
 
 class PngKinds : public ::testing::TestWithParam<PngCase> {};
 
-// Qt's own reader is the yardstick: the pasted picture must not change with the decoder.
-TEST_P(PngKinds, DecodeToThePixelsQtReads) {
+// Qt's own reader is the yardstick, the picture laid on white: the pasted picture must not
+// change with the decoder.
+TEST_P(PngKinds, DecodeToThePixelsQtReadsOnWhite) {
     const QByteArray png = PngOf(Pattern(GetParam().format));
-    const QImage expected = QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32);
+    const QImage expected = OnWhite(QImage::fromData(png, "PNG"));
     const QImage decoded = DecodePng(png);
     EXPECT_EQ(decoded.format(), QImage::Format_RGB32);
     EXPECT_EQ(decoded, expected);
@@ -103,9 +123,30 @@ TEST(PngDecoder, UndoesEveryRowFilterForRgbAndRgba) {
     const QImage original = Pattern(QImage::Format_ARGB32);
     for (const bool alpha : {false, true}) {
         const QByteArray png = PngWithEveryFilter(original, alpha);
-        EXPECT_EQ(DecodePng(png), original.convertToFormat(QImage::Format_RGB32)) << alpha;
-        EXPECT_EQ(DecodePng(png),
-                  QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32));
+        const QImage expected =
+            alpha ? OnWhite(original) : original.convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(DecodePng(png), expected) << alpha;
+    }
+}
+
+TEST(PngDecoder, TransparentPartsShowWhiteAndOpaquePixelsStayExact) {
+    // A black logo with a soft edge on a transparent background whose hidden colour is red.
+    const QRgb pixels[] = {qRgba(255, 0, 0, 0), qRgba(0, 0, 0, 255), qRgba(0, 0, 0, 128),
+                           qRgba(12, 34, 56, 255)};
+    const QRgb onWhite[] = {qRgb(255, 255, 255), qRgb(0, 0, 0), qRgb(127, 127, 127),
+                            qRgb(12, 34, 56)};
+    QImage logo(4, 1, QImage::Format_Indexed8);
+    logo.setColorTable(QList<QRgb>(std::begin(pixels), std::end(pixels)));
+    for (int x = 0; x < 4; ++x) {
+        logo.setPixel(x, 0, x);
+    }
+    // 8-bit RGBA takes the fast decoder; 16-bit and palettes the general one.
+    for (const QImage::Format format :
+         {QImage::Format_ARGB32, QImage::Format_RGBA64, QImage::Format_Indexed8}) {
+        const QImage decoded = DecodePng(PngOf(logo.convertToFormat(format)));
+        for (int x = 0; x < 4; ++x) {
+            EXPECT_EQ(decoded.pixel(x, 0), onWhite[x]) << "format " << format << ", pixel " << x;
+        }
     }
 }
 

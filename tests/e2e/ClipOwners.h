@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "XvfbSession.h"
+
+// A program a test started, ended when the test lets go of it.
+struct KillProcess {
+    void operator()(QProcess* process) const;
+};
+using TStartedProcess = std::unique_ptr<QProcess, KillProcess>;
+
+// Starts a clipboard owner on the session's display that says "ready" once it owns the
+// clipboard, by default the tests' own (e2e/clipowner), which can be slow, hang or die; returns
+// then.
+TStartedProcess StartClipOwner(XvfbSession& session, const QStringList& arguments,
+                               const QString& program = QStringLiteral(VISTREL_CLIP_OWNER));

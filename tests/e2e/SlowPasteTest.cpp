@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "ClipOwners.h"
+#include "ScreenChecks.h"
+#include "XvfbSession.h"
+
+namespace {
+
+// The program on a private X server, its window focused for keys.
+class SlowPaste : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(session.Started()) << "Xvfb did not start";
+        window = session.StartProgram(home.path());
+        ASSERT_FALSE(window.isEmpty()) << "no window titled Vistrel appeared";
+        session.Run(QStringLiteral("xdotool"),
+                    {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+    }
+
+    void Key(const QString& keys) {
+        session.Run(QStringLiteral("xdotool"), {QStringLiteral("key"), keys});
+    }
+
+    QByteArray Clipboard(const QString& type, int timeoutMs = 10000) {
+        return session.Run(QStringLiteral("xclip"),
+                           {QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                            QStringLiteral("-t"), type, QStringLiteral("-o")},
+                           timeoutMs);
+    }
+
+    // Copies the selected Clip back, pressing Ctrl+C until the program owns the clipboard (keys
+    // are held off while a paste is under way); the picture other programs then read.
+    QImage CopyBack(int timeoutMs) {
+        const QDeadlineTimer deadline(timeoutMs);
+        while (!deadline.hasExpired() &&
+               !Clipboard(QStringLiteral("TARGETS")).contains("application/x-qt-image")) {
+            Key(QStringLiteral("ctrl+c"));
+            QThread::msleep(300);
+        }
+        return QImage::fromData(Clipboard(QStringLiteral("image/png"), 30000), "PNG")
+            .convertToFormat(QImage::Format_RGB32);
+    }
+
+    QString SavePng(const QImage& image, const QString& name) {
+        const QString path = home.filePath(name);
+        // A fast compression: the tests are about the transfer, not the file.
+        EXPECT_TRUE(image.save(path, "PNG", 90));
+        return path;
+    }
+
+    // A large picture from an owner that takes seconds to make it, then at once a small one
+    // from another owner: both arrive exactly.
+    void PasteLargeSlowThenSmall(const std::function<TStartedProcess(QString)>& owner) {
+        const QImage large = Gradient(6000, 4000);
+        const TStartedProcess slow = owner(SavePng(large, QStringLiteral("large.png")));
+        ASSERT_EQ(slow->state(), QProcess::Running);
+        Key(QStringLiteral("ctrl+v"));
+        EXPECT_TRUE(CopyBack(60000) == large) << "the large picture did not arrive exactly";
+
+        const QImage small = Gradient(301, 199);
+        const auto quick = StartClipOwner(
+            session, {QStringLiteral("--file"), SavePng(small, QStringLiteral("small.png"))});
+        QElapsedTimer clock;
+        clock.start();
+        Key(QStringLiteral("ctrl+v"));
+        EXPECT_TRUE(CopyBack(10000) == small) << "the next paste did not work at once";
+        EXPECT_LT(clock.elapsed(), 5000);
+    }
+
+    XvfbSession session;
+    QTemporaryDir home;
+    QString window;
+};
+
+}  // namespace
+
+TEST_F(SlowPaste, ALargePictureThatTakesSecondsToArriveIsPastedAndTheNextPasteWorks) {
+    PasteLargeSlowThenSmall([this](const QString& png) {
+        return StartClipOwner(session, {QStringLiteral("--file"), png, QStringLiteral("--delay-ms"),
+                                        QStringLiteral("8000")});
+    });
+}
+
+TEST_F(SlowPaste, ARealGtkProgramThatMakesItsPngOnRequestIsWaitedFor) {
+    if (!QFileInfo::exists(QStringLiteral("/usr/lib/python3/dist-packages/gi"))) {
+        GTEST_SKIP() << "python3-gi is not installed";
+    }
+    PasteLargeSlowThenSmall([this](const QString& png) {
+        return StartClipOwner(session,
+                              {QStringLiteral(VISTREL_GTK_OWNER), png, QStringLiteral("8")},
+                              QStringLiteral("/usr/bin/python3"));
+    });
+}
+
+TEST_F(SlowPaste, AnOwnerThatNeverAnswersFreezesNothing) {
+    const auto hung = StartClipOwner(session, {QStringLiteral("--silent")});
+    QElapsedTimer clock;
+    clock.start();
+    Key(QStringLiteral("ctrl+v"));
+    Key(QStringLiteral("alt+e"));
+    const QString menu = session.WaitForWindow(QStringLiteral(".*"), 3000, window);
+    EXPECT_FALSE(menu.isEmpty()) << "the Edit menu did not open";
+    Key(QStringLiteral("Escape"));
+    // The type list is asked once, with a limit of a second; the menu and the paste use it.
+    EXPECT_LT(clock.elapsed(), 3000);
+
+    const QImage small = Gradient(301, 199);
+    const auto quick = StartClipOwner(
+        session, {QStringLiteral("--file"), SavePng(small, QStringLiteral("small.png"))});
+    Key(QStringLiteral("ctrl+v"));
+    EXPECT_TRUE(CopyBack(10000) == small);
+}
+
+TEST_F(SlowPaste, EscapeCancelsAPasteThatIsWaitedFor) {
+    const auto slow = StartClipOwner(
+        session, {QStringLiteral("--file"), SavePng(Gradient(64, 48), QStringLiteral("slow.png")),
+                  QStringLiteral("--delay-ms"), QStringLiteral("60000")});
+    Key(QStringLiteral("ctrl+v"));
+    QThread::msleep(1000);
+    QElapsedTimer clock;
+    clock.start();
+    Key(QStringLiteral("Escape"));
+    const QString box = session.WaitForWindow(QStringLiteral("^Vistrel$"), 5000, window);
+    EXPECT_FALSE(box.isEmpty()) << "no message said the paste was cancelled";
+    EXPECT_LT(clock.elapsed(), 3000);
+    Key(QStringLiteral("Return"));
+    QThread::msleep(300);
+    EXPECT_TRUE(ShowsEmptyGrid(session.Screenshot())) << "the cancelled paste changed a Clip";
+}

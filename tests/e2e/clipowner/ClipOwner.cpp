@@ -1,0 +1,201 @@
+// A clipboard owner for the tests, in the ways real programs own the X clipboard: it can make
+// the data slowly, send it incrementally (INCR) in slow pieces, never answer, or die half-way.
+// It says "ready" on its standard output once it owns the clipboard and ends when it loses it.
+//
+//   vistrel_clip_owner [--file PATH | --bytes N] [--type MIME] [--delay-ms N] [--silent]
+//                      [--piece BYTES] [--piece-delay-ms N] [--die-after BYTES]
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct Options {
+    std::vector<char> data;
+    std::string type = "image/png";
+    int delayMs = 0;
+    bool silent = false;
+    size_t piece = 256 * 1024;
+    int pieceDelayMs = 0;
+    size_t dieAfter = 0;
+};
+
+Options Parse(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string name = argv[i];
+        if (name == "--silent") {
+            options.silent = true;
+            continue;
+        }
+        if (i + 1 == argc) {
+            break;
+        }
+        const std::string value = argv[++i];
+        if (name == "--file") {
+            std::ifstream file(value, std::ios::binary | std::ios::ate);
+            options.data.resize(static_cast<size_t>(file.tellg()));
+            file.seekg(0);
+            file.read(options.data.data(), static_cast<std::streamsize>(options.data.size()));
+        } else if (name == "--bytes") {
+            options.data.resize(std::stoull(value));
+            for (size_t at = 0; at < options.data.size(); ++at) {
+                options.data[at] = static_cast<char>(at * 7 + at / 4093);
+            }
+        } else if (name == "--type") {
+            options.type = value;
+        } else if (name == "--delay-ms") {
+            options.delayMs = std::stoi(value);
+        } else if (name == "--piece") {
+            options.piece = std::stoull(value);
+        } else if (name == "--piece-delay-ms") {
+            options.pieceDelayMs = std::stoi(value);
+        } else if (name == "--die-after") {
+            options.dieAfter = std::stoull(value);
+        }
+    }
+    return options;
+}
+
+void Sleep(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+class Owner {
+  public:
+    explicit Owner(Options options) : options_(std::move(options)) {
+        connection_ = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(connection_)) {
+            std::exit(3);
+        }
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+        window_ = xcb_generate_id(connection_);
+        xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        clipboard_ = Atom("CLIPBOARD");
+        targets_ = Atom("TARGETS");
+        incr_ = Atom("INCR");
+        type_ = Atom(options_.type);
+        xcb_set_selection_owner(connection_, window_, clipboard_, XCB_CURRENT_TIME);
+        xcb_flush(connection_);
+    }
+
+    int Run() {
+        std::printf("ready\n");
+        std::fflush(stdout);
+        while (xcb_generic_event_t* event = xcb_wait_for_event(connection_)) {
+            const int type = event->response_type & ~0x80;
+            if (type == XCB_SELECTION_CLEAR) {
+                std::free(event);
+                return 0;
+            }
+            if (type == XCB_SELECTION_REQUEST && !options_.silent) {
+                Answer(*reinterpret_cast<xcb_selection_request_event_t*>(event));
+            } else if (type == XCB_PROPERTY_NOTIFY) {
+                SendNextPiece(*reinterpret_cast<xcb_property_notify_event_t*>(event));
+            }
+            std::free(event);
+        }
+        return 0;
+    }
+
+  private:
+    xcb_atom_t Atom(const std::string& name) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection_, xcb_intern_atom(connection_, 0, name.size(), name.c_str()), nullptr);
+        const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return atom;
+    }
+
+    void Answer(const xcb_selection_request_event_t& request) {
+        xcb_atom_t property = request.property;
+        if (request.target == targets_) {
+            const xcb_atom_t offered[] = {targets_, type_};
+            xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, request.requestor, property,
+                                XCB_ATOM_ATOM, 32, 2, offered);
+        } else if (request.target == type_) {
+            Sleep(options_.delayMs);
+            if (options_.data.size() > options_.piece) {
+                StartIncremental(request);
+            } else {
+                xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, request.requestor, property,
+                                    type_, 8, options_.data.size(), options_.data.data());
+            }
+        } else {
+            property = XCB_ATOM_NONE;
+        }
+        Notify(request, property);
+    }
+
+    void Notify(const xcb_selection_request_event_t& request, xcb_atom_t property) {
+        xcb_selection_notify_event_t notify{};
+        notify.response_type = XCB_SELECTION_NOTIFY;
+        notify.time = request.time;
+        notify.requestor = request.requestor;
+        notify.selection = request.selection;
+        notify.target = request.target;
+        notify.property = property;
+        xcb_send_event(connection_, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT,
+                       reinterpret_cast<const char*>(&notify));
+        xcb_flush(connection_);
+    }
+
+    void StartIncremental(const xcb_selection_request_event_t& request) {
+        const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(connection_, request.requestor, XCB_CW_EVENT_MASK, &events);
+        requestor_ = request.requestor;
+        property_ = request.property;
+        sent_ = 0;
+        finished_ = false;
+        const uint32_t size = static_cast<uint32_t>(options_.data.size());
+        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, requestor_, property_, incr_, 32, 1,
+                            &size);
+    }
+
+    // The requestor deleting the property asks for the next piece.
+    void SendNextPiece(const xcb_property_notify_event_t& change) {
+        if (change.window != requestor_ || change.atom != property_ ||
+            change.state != XCB_PROPERTY_DELETE || finished_) {
+            return;
+        }
+        if (options_.dieAfter && sent_ >= options_.dieAfter) {
+            std::_Exit(1);
+        }
+        if (sent_ > 0) {
+            Sleep(options_.pieceDelayMs);
+        }
+        const size_t length = std::min(options_.piece, options_.data.size() - sent_);
+        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, requestor_, property_, type_, 8,
+                            length, options_.data.data() + sent_);
+        sent_ += length;
+        finished_ = length == 0;
+        xcb_flush(connection_);
+    }
+
+    Options options_;
+    xcb_connection_t* connection_ = nullptr;
+    xcb_window_t window_ = XCB_NONE;
+    xcb_atom_t clipboard_ = XCB_ATOM_NONE;
+    xcb_atom_t targets_ = XCB_ATOM_NONE;
+    xcb_atom_t incr_ = XCB_ATOM_NONE;
+    xcb_atom_t type_ = XCB_ATOM_NONE;
+    xcb_window_t requestor_ = XCB_NONE;
+    xcb_atom_t property_ = XCB_ATOM_NONE;
+    size_t sent_ = 0;
+    bool finished_ = true;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return Owner(Parse(argc, argv)).Run();
+}
