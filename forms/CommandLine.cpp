@@ -3,29 +3,28 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QFileInfo>
-#include <initializer_list>
 
 namespace {
 
 constexpr int kUsageError = 2;
 constexpr const char* kFilesSyntax = "[files...]";
 
+void AddHiddenOption(QCommandLineParser& parser, QCommandLineOption option) {
+    option.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(option);
+}
+
 // Qt's own options are taken by the application object; they must not be refused here. A
 // session manager restarts the program with -session, and users pass -platform or -style.
 void AcceptQtOptions(QCommandLineParser& parser) {
-    const std::initializer_list<const char*> withValue = {
-        "platform",    "platformpluginpath", "platformtheme", "plugin",  "qwindowgeometry",
-        "qwindowicon", "qwindowtitle",       "session",       "display", "geometry",
-        "style",       "stylesheet",         "qmljsdebugger"};
-    for (const char* name : withValue) {
-        QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
-        option.setFlags(QCommandLineOption::HiddenFromHelp);
-        parser.addOption(option);
+    for (const char* name : {"platform", "platformpluginpath", "platformtheme", "plugin",
+                             "qwindowgeometry", "qwindowicon", "qwindowtitle", "session", "display",
+                             "geometry", "style", "stylesheet", "qmljsdebugger"}) {
+        AddHiddenOption(parser, QCommandLineOption(QString::fromLatin1(name), QString(),
+                                                   QStringLiteral("value")));
     }
     for (const char* name : {"reverse", "widgetcount"}) {
-        QCommandLineOption option(QString::fromLatin1(name));
-        option.setFlags(QCommandLineOption::HiddenFromHelp);
-        parser.addOption(option);
+        AddHiddenOption(parser, QCommandLineOption(QString::fromLatin1(name)));
     }
 }
 
