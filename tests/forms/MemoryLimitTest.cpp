@@ -19,6 +19,7 @@
 #include "platform/JpegCodec.h"
 #include "support/MainWindowFixture.h"
 #include "support/PngBuilder.h"
+#include "support/Sanitizers.h"
 
 namespace {
 
@@ -118,9 +119,10 @@ TEST_F(MemoryLimitChild, FillsClipsUntilOneIsRefusedThenSavesAll) {
 }
 
 TEST(MemoryLimit, SaveAllWritesEveryClipKept) {
-#ifdef __SANITIZE_ADDRESS__
-    GTEST_SKIP() << "AddressSanitizer maps terabytes of shadow memory: no address-space limit fits";
-#else
+    if (kAddressSanitizer) {
+        GTEST_SKIP()
+            << "AddressSanitizer maps terabytes of shadow memory: no address-space limit fits";
+    }
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     WriteWholeFile(PngPath(folder.path()),
@@ -150,5 +152,4 @@ TEST(MemoryLimit, SaveAllWritesEveryClipKept) {
         EXPECT_EQ(saved.Height(), kSide);
     }
     EXPECT_FALSE(QFile::exists(NumberedFileName(SaveName(folder.path()), kept)));
-#endif
 }

@@ -9,6 +9,7 @@
 #include <QFile>
 
 #include "platform/WorkAhead.h"
+#include "support/Sanitizers.h"
 
 namespace {
 
@@ -74,11 +75,10 @@ TEST(WorkAhead, AnErrorComesOutWhereItsItemIsTakenAndLaterResultsAreDropped) {
 }
 
 TEST(WorkAhead, WhenNoWorkerThreadCanStartTheItemsAreMadeOnTheCallingThread) {
-#ifdef __SANITIZE_ADDRESS__
-    GTEST_SKIP() << "AddressSanitizer ends the process when it cannot map its own memory";
-#else
+    if (kAddressSanitizer) {
+        GTEST_SKIP() << "AddressSanitizer ends the process when it cannot map its own memory";
+    }
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     // In a child process, whose address space is then nearly full.
     EXPECT_EXIT(std::_Exit(MadeHereWithoutRoomForThreads()), ::testing::ExitedWithCode(0), "");
-#endif
 }
