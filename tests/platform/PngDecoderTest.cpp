@@ -225,7 +225,8 @@ TEST(PngDecoder, BothDecodersFollowOneDamagePolicy) {
 // libspng inflates compressed text and profiles whole, however large they claim to be, and takes
 // no error in them for damage: it must never be given them.
 TEST(PngDecoder, OnlyTheChunksThatMakeThePixelsReachADecoder) {
-    const QByteArray side = Chunk("PLTE", QByteArray(6, '\0')) + Chunk("tRNS", "\x80") +
+    const QByteArray pixelChunks = Chunk("PLTE", QByteArray(6, '\0')) + Chunk("tRNS", "\x80");
+    const QByteArray side = pixelChunks +
                             Chunk("zTXt", QByteArray("Comment\0\0", 9) + qCompress("text").mid(4)) +
                             Chunk("iCCP", QByteArray("icc\0\0", 5) + kBadStream) +
                             Chunk("iTXt", QByteArray("Text\0\1\0\0\0", 9) + kBadStream) +
@@ -236,8 +237,8 @@ TEST(PngDecoder, OnlyTheChunksThatMakeThePixelsReachADecoder) {
         types << QString::fromLatin1(chunk.sliced(4, 4));
     }
     EXPECT_EQ(types.join(' '), "IHDR PLTE tRNS IDAT IEND");
-    EXPECT_EQ(DecodePng(file), DecodePng(PngOfZeros(PngHeader(2, 2, "0803"), 2 * (1 + 2),
-                                                    Chunk("PLTE", QByteArray(6, '\0')))));
+    EXPECT_EQ(DecodePng(file),
+              DecodePng(PngOfZeros(PngHeader(2, 2, "0803"), 2 * (1 + 2), pixelChunks)));
 }
 
 TEST(PngDecoder, APictureWiderThanQtCanHoldIsRefusedAsTooWide) {
