@@ -25,6 +25,13 @@ constexpr int kDistinct = 5;
 constexpr int kWidth = 3264;
 constexpr int kHeight = 2448;
 constexpr qint64 kPeakLimit = qint64(1) << 30;
+#ifdef __SANITIZE_ADDRESS__
+// AddressSanitizer holds freed blocks back and adds its own shadow memory: the figure is shown,
+// but the limit holds for the program as users run it.
+constexpr bool kPeakChecked = false;
+#else
+constexpr bool kPeakChecked = true;
+#endif
 // "Add Clips", under a menu bar of about 22 pixels: six of them per click.
 const QPoint kAddClips(567 + 48, 22 + 8 + 20);
 
@@ -129,7 +136,9 @@ TEST(MemoryBudgetAsAUserMeetsIt, FiftyLargePastesStayUnderAGigabyteAndAllAreSave
     std::cout << "[ memory   ] peak after " << kPictures << " pastes: " << (afterPastes >> 20)
               << " MB\n";
     EXPECT_GT(afterPastes, 0);
-    EXPECT_LT(afterPastes, kPeakLimit);
+    if (kPeakChecked) {
+        EXPECT_LT(afterPastes, kPeakLimit);
+    }
 
     key(QStringLiteral("alt+f"));
     key(QStringLiteral("a"));
@@ -152,7 +161,9 @@ TEST(MemoryBudgetAsAUserMeetsIt, FiftyLargePastesStayUnderAGigabyteAndAllAreSave
     }
     const qint64 afterSave = session.ProgramPeakMemory();
     std::cout << "[ memory   ] peak after Save All: " << (afterSave >> 20) << " MB\n";
-    EXPECT_LT(afterSave, kPeakLimit);
+    if (kPeakChecked) {
+        EXPECT_LT(afterSave, kPeakLimit);
+    }
     owner->kill();
     owner->waitForFinished(5000);
 }
