@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QLabel>
 #include <QMainWindow>
@@ -22,10 +23,14 @@
 #include "platform/Application.h"
 #include "platform/BmpWriter.h"
 #include "platform/FileIO.h"
+#include "support/KestovaProbe.h"
 
 namespace {
 
 constexpr int kClips = 20;
+// A hundred 24-megapixel pictures, 9.2 GB of pixels, pasted with a budget of 2 GB.
+constexpr int kBudgetPictures = 100;
+constexpr int kBudgetMegabytes = 2048;
 constexpr int kWidth = 6000;
 constexpr int kHeight = 4000;
 
@@ -101,11 +106,59 @@ int RunMemoryChild(int argc, char** argv, const QString& bmp) {
     return 0;
 }
 
+// The most memory this process has held, from /proc/self/status.
+double PeakMegabytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:")) {
+            return line.mid(6).trimmed().split(' ').constFirst().toDouble() / 1024;
+        }
+    }
+    return 0;
+}
+
+// Pastes `count` pictures of 24 MP, each a picture of its own, one at a time as a user does,
+// the journal keeping up between them; prints the peak memory. The budget comes from the
+// environment the parent set.
+int RunBudgetMemoryChild(int argc, char** argv, int count) {
+    TApplication app(argc, argv);
+    app.SetTitle(QStringLiteral("Vistrel"));
+    TBenchProgram program;
+    TfKestova& window = program.Window();
+    KestovaProbe probe(window);
+    while (probe.ClipCt() <= count) {
+        window.bAddClick();
+    }
+    const QImage photo = SyntheticPhoto(kWidth, kHeight, QImage::Format_RGB32);
+    for (int k = 0; k < count; ++k) {
+        QImage picture = photo;
+        picture.setPixel(0, 0, qRgb(k, k, k));
+        QGuiApplication::clipboard()->setImage(picture);
+        picture = QImage();
+        probe.pbFlag() = k + 1;
+        window.Paste1Click();
+        probe.FlushJournal();
+        for (int round = 0; round < 3; ++round) {
+            ProcessEvents();
+        }
+    }
+    PaintNow(window);
+    std::printf("%f\n", PeakMegabytes());
+    return 0;
+}
+
 // Runs this program again as a child; returns the figure it printed.
-double ChildFigure(const QStringList& arguments) {
+double ChildFigure(
+    const QStringList& arguments,
+    const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+    int timeoutMs = 120000) {
     QProcess child;
+    child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(), arguments);
-    if (!child.waitForFinished(120000) || child.exitCode() != 0) {
+    if (!child.waitForFinished(timeoutMs) || child.exitCode() != 0) {
         std::fprintf(stderr, "benchmark child %s failed: %s\n", qPrintable(arguments.join(' ')),
                      child.readAllStandardError().constData());
         std::exit(2);
@@ -135,6 +188,17 @@ std::vector<TBenchmark> ProcessBenchmarks() {
              return ChildFigure({QString::fromLatin1(kMemoryChild), bmp});
          },
          [pixelMegabytes] { return pixelMegabytes; }, QStringLiteral("MB")},
+        {QStringLiteral("peak memory 100 x 24 MP pasted, budget 2 GB, vs their pixels"), 0.25,
+         [] {
+             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+             environment.insert(QStringLiteral("VISTREL_PIXEL_BUDGET_MB"),
+                                QString::number(kBudgetMegabytes));
+             return ChildFigure(
+                 {QString::fromLatin1(kBudgetMemoryChild), QString::number(kBudgetPictures)},
+                 environment, 3600000);
+         },
+         [] { return double(kBudgetPictures) * kWidth * kHeight * 4 / (1 << 20); },
+         QStringLiteral("MB")},
     };
 }
 
@@ -147,6 +211,10 @@ bool RunChildProcess(int argc, char** argv, int& exitCode) {
     if (mode == QLatin1String(kStartUpChild) && argc > 3) {
         exitCode = RunStartUpChild(argc, argv, QString::fromLocal8Bit(argv[2]) == "ours",
                                    QString::fromLocal8Bit(argv[3]).toLongLong());
+        return true;
+    }
+    if (mode == QLatin1String(kBudgetMemoryChild) && argc > 2) {
+        exitCode = RunBudgetMemoryChild(argc, argv, QString::fromLocal8Bit(argv[2]).toInt());
         return true;
     }
     if (mode == QLatin1String(kMemoryChild) && argc > 2) {

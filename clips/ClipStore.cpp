@@ -1,5 +1,8 @@
 #include "clips/ClipStore.h"
 
+#include <algorithm>
+#include <map>
+
 #include "clips/SessionJournal.h"
 
 TClipStore::TClipStore() = default;
@@ -13,18 +16,111 @@ TClipStore::~TClipStore() {
 
 void TClipStore::KeepJournal(const QString& root, std::function<void(const QString&)> warn) {
     warn_ = std::move(warn);
-    journal_ = std::make_unique<TSessionJournal>(root, [this](const QString& reason) {
-        QMetaObject::invokeMethod(
-            &relay_,
-            [this, reason] {
-                if (!warned_ && warn_) {
-                    warned_ = true;
-                    warn_(reason);
-                }
-            },
-            Qt::QueuedConnection);
-    });
+    journal_ = std::make_unique<TSessionJournal>(
+        root,
+        [this](const QString& reason) {
+            QMetaObject::invokeMethod(
+                &relay_,
+                [this, reason] {
+                    if (!warned_ && warn_) {
+                        warned_ = true;
+                        warn_(reason);
+                    }
+                },
+                Qt::QueuedConnection);
+        },
+        [this](std::set<QString> synced) {
+            QMetaObject::invokeMethod(
+                &relay_,
+                [this, synced = std::move(synced)] {
+                    synced_ = synced;
+                    ScheduleBudget();
+                },
+                Qt::QueuedConnection);
+        });
     Changed();
+}
+
+void TClipStore::KeepWithin(qint64 budgetBytes, std::function<void(int index)> released) {
+    budget_ = budgetBytes;
+    released_ = std::move(released);
+    ScheduleBudget();
+}
+
+qint64 TClipStore::ResidentBytes() const {
+    // Pixels shared between Clips, or with the undo slot, take their memory once.
+    std::map<qint64, qint64> pictures;
+    for (const TPictureSlot& slot : bmps) {
+        pictures[slot.Pixels().Image().cacheKey()] = slot.Bytes();
+    }
+    pictures[ubmp.Pixels().Image().cacheKey()] = ubmp.Bytes();
+    qint64 total = 0;
+    for (const auto& [key, bytes] : pictures) {
+        total += bytes;
+    }
+    return total;
+}
+
+void TClipStore::ScheduleBudget() {
+    if (budget_ < 0 || budgetDue_) {
+        return;
+    }
+    budgetDue_ = true;
+    QMetaObject::invokeMethod(
+        &relay_, [this] { KeepWithinBudget(); }, Qt::QueuedConnection);
+}
+
+void TClipStore::KeepWithinBudget() {
+    budgetDue_ = false;
+    qint64 resident = ResidentBytes();
+    if (resident <= budget_) {
+        return;
+    }
+    // The undo slot takes its place in the order as a Clip would, under the index past the last.
+    const int undo = ClipCt;
+    const auto slotAt = [this, undo](int index) -> TPictureSlot& {
+        return index == undo ? ubmp : bmps[index];
+    };
+    std::vector<int> candidates;
+    for (int index = 0; index <= undo; ++index) {
+        const TPictureSlot& slot = slotAt(index);
+        if (!slot.Pixels().Empty() && synced_.contains(slot.Record())) {
+            candidates.push_back(index);
+        }
+    }
+    std::ranges::stable_sort(candidates, {}, [&](int index) { return slotAt(index).lastUse; });
+    for (const int index : candidates) {
+        if (resident <= budget_) {
+            break;
+        }
+        slotAt(index).Release();
+        if (index != undo && released_) {
+            released_(index);
+        }
+        resident = ResidentBytes();
+    }
+}
+
+void TClipStore::Touch(TPictureSlot& slot) {
+    slot.lastUse = ++clock_;
+}
+
+TBitmap TClipStore::Picture(int index) {
+    TPictureSlot& slot = bmps[index];
+    if (slot.Released()) {
+        slot.Return(Source(index).Get());
+        ScheduleBudget();
+    }
+    Touch(slot);
+    return slot.Pixels();
+}
+
+TPictureSource TClipStore::Source(int index) const {
+    const TPictureSlot& slot = bmps[index];
+    if (!slot.Released()) {
+        return {slot.Pixels(), QString(), index};
+    }
+    return {TBitmap(), JournalFolder() + QLatin1Char('/') + slot.Record(), index};
 }
 
 void TClipStore::EndSession() {
@@ -53,12 +149,15 @@ TBoardSnapshot TClipStore::Snapshot() const {
     board.selected = pbFlag;
     for (int i = 0; i < ClipCt; ++i) {
         if (!bmps[i].Empty()) {
-            board.clips.push_back({i, isDirtyFlag[i], bmps[i]});
+            board.clips.push_back({i, isDirtyFlag[i], bmps[i].Pixels(), bmps[i].Record()});
         }
     }
     board.undoIndex = uFlag;
     board.undoFlag = uDirtyFlag;
-    board.undoImage = ubmp;
+    if (!ubmp.Empty()) {
+        board.undoImage = ubmp.Pixels();
+        board.undoRecord = ubmp.Record();
+    }
     return board;
 }
 
@@ -66,10 +165,10 @@ void TClipStore::Rebuild(const TBoardSnapshot& board) {
     RemoveFrom(0);
     Add(board.clipCount);
     for (const TBoardSnapshot::Clip& clip : board.clips) {
-        bmps[clip.index].Assign(clip.image);
+        bmps[clip.index].Load(clip.image);
         isDirtyFlag[clip.index] = clip.flag;
     }
-    ubmp.Assign(board.undoImage);
+    ubmp.Load(board.undoImage);
     uFlag = board.undoIndex;
     uDirtyFlag = board.undoFlag;
     pbFlag = board.selected;
@@ -77,6 +176,7 @@ void TClipStore::Rebuild(const TBoardSnapshot& board) {
 }
 
 void TClipStore::Changed() {
+    ScheduleBudget();
     if (!journal_ || posting_) {
         return;
     }
@@ -109,7 +209,8 @@ void TClipStore::SetDirty(int index, int flag) {
 }
 
 void TClipStore::Load(int index, const TBitmap& image) {
-    bmps[index].Assign(image);
+    bmps[index].Load(image);
+    Touch(bmps[index]);
     Changed();
 }
 
@@ -120,29 +221,35 @@ void TClipStore::Clear(int index) {
 
 void TClipStore::RememberForUndo(int index) {
     uFlag = index;
-    ubmp.Assign(bmps[index]);
+    ubmp = bmps[index];
     uDirtyFlag = isDirtyFlag[index];
+    Changed();
+}
+
+void TClipStore::LoadFromUndo(int index) {
+    bmps[index] = ubmp;
+    Touch(bmps[index]);
     Changed();
 }
 
 void TClipStore::MarkOccupied() {
     isOccupiedFlag.resize(ClipCt);
     for (int i = 0; i < ClipCt; ++i) {
-        isOccupiedFlag[i] = bmps[i].Width() > 0 ? 1 : 0;
+        isOccupiedFlag[i] = bmps[i].Empty() ? 0 : 1;
     }
 }
 
 std::vector<int> TClipStore::Occupancy() const {
     std::vector<int> occupied;
     occupied.reserve(bmps.size());
-    for (const TBitmap& bitmap : bmps) {
-        occupied.push_back(bitmap.Empty() ? 0 : 1);
+    for (const TPictureSlot& slot : bmps) {
+        occupied.push_back(slot.Empty() ? 0 : 1);
     }
     return occupied;
 }
 
 void TClipStore::Move(int from, int to) {
-    bmps[to].Assign(bmps[from]);
+    bmps[to] = bmps[from];
     if (uFlag == from) {
         uFlag = to;
     }

@@ -3,9 +3,12 @@
 #include <QObject>
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "clips/BoardSnapshot.h"
+#include "clips/PictureSlot.h"
+#include "clips/PictureSource.h"
 #include "platform/Bitmap.h"
 
 class TSessionJournal;
@@ -14,6 +17,10 @@ class TSessionJournal;
 // Consolidate takes, the single-level undo slot, the number of Clips and the selected one.
 // Every change of a Clip goes through here, so one place knows what changed, and the session
 // journal, once kept, gets each change soon after it happens.
+//
+// Pictures leave memory when they pass the pixel budget: the least recently used whose record
+// the journal has synced give their pixels up and keep a reduced copy for the thumbnail; a
+// command that needs the pixels reads them back from the record.
 class TClipStore {
     friend class KestovaProbe;
 
@@ -33,6 +40,12 @@ class TClipStore {
     // The session folder; empty before the first write or without a journal.
     QString JournalFolder() const;
 
+    // The memory the pictures may take before some leave it; `released` runs for each Clip whose
+    // pixels left, so its thumbnail can let go of them too.
+    void KeepWithin(qint64 budgetBytes, std::function<void(int index)> released);
+    // The memory the pictures in the Clips and the undo slot take now.
+    qint64 ResidentBytes() const;
+
     // The board as the journal keeps it, and rebuilding the board from one.
     TBoardSnapshot Snapshot() const;
     void Rebuild(const TBoardSnapshot& board);
@@ -41,8 +54,17 @@ class TClipStore {
     int Selected() const { return pbFlag; }
     void Select(int index);
 
-    const TBitmap& Image(int index) const { return bmps[index]; }
     bool Empty(int index) const { return bmps[index].Empty(); }
+    QSize Size(int index) const { return bmps[index].Size(); }
+    // Whether the pixels of Clip `index` left memory.
+    bool Released(int index) const { return bmps[index].Released(); }
+    // What the thumbnail of Clip `index` shows: its picture, or a reduced copy once released.
+    const TBitmap& Thumbnail(int index) const { return bmps[index].Thumbnail(); }
+    // The picture of Clip `index`, read back when it left memory; raises the platform error,
+    // naming the Clip, when its record cannot be read, and nothing changes then.
+    TBitmap Picture(int index);
+    // The picture of Clip `index` for another thread to get, without bringing it back.
+    TPictureSource Source(int index) const;
     int Dirty(int index) const { return isDirtyFlag[index]; }
     void SetDirty(int index, int flag);
 
@@ -54,10 +76,12 @@ class TClipStore {
     // The undo slot: which Clip it restores, the image and the flag that Clip had.
     int UndoIndex() const { return uFlag; }
     void SetUndoIndex(int index);
-    const TBitmap& UndoImage() const { return ubmp; }
+    bool UndoEmpty() const { return ubmp.Empty(); }
     int UndoDirty() const { return uDirtyFlag; }
     // Fills the undo slot with Clip `index` as it is now.
     void RememberForUndo(int index);
+    // Gives Clip `index` the undo slot's image, in memory or not, as it is.
+    void LoadFromUndo(int index);
 
     // Marks every Clip holding an image; the marks stay as they are until the next call.
     void MarkOccupied();
@@ -78,11 +102,16 @@ class TClipStore {
     // changes make one write.
     void Changed();
     void PostToJournal();
+    void Touch(TPictureSlot& slot);
+    // Lets the least recently used pictures go once the current event is over, when they pass
+    // the budget.
+    void ScheduleBudget();
+    void KeepWithinBudget();
 
-    std::vector<TBitmap> bmps;
+    std::vector<TPictureSlot> bmps;
     std::vector<int> isDirtyFlag;
     std::vector<int> isOccupiedFlag;
-    TBitmap ubmp;
+    TPictureSlot ubmp;
     int uFlag = 1;
     // The undo slot keeps the Clip's unsaved flag with its image, so an undone Delete of an
     // unsaved image still counts as unsaved.
@@ -97,4 +126,11 @@ class TClipStore {
     std::function<void(const QString&)> warn_;
     bool posting_ = false;
     bool warned_ = false;
+
+    qint64 budget_ = -1;
+    std::function<void(int)> released_;
+    // The records the journal has on disk, as of its last write.
+    std::set<QString> synced_;
+    std::uint64_t clock_ = 0;
+    bool budgetDue_ = false;
 };

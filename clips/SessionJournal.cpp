@@ -9,8 +9,12 @@ namespace {
 constexpr int kJournalNiceness = 10;
 }  // namespace
 
-TSessionJournal::TSessionJournal(QString root, std::function<void(const QString&)> failed)
-    : writer_(std::move(root)), failed_(std::move(failed)), thread_([this] { Run(); }) {}
+TSessionJournal::TSessionJournal(QString root, std::function<void(const QString&)> failed,
+                                 std::function<void(std::set<QString>)> synced)
+    : writer_(std::move(root)),
+      failed_(std::move(failed)),
+      synced_(std::move(synced)),
+      thread_([this] { Run(); }) {}
 
 TSessionJournal::~TSessionJournal() {
     Stop();
@@ -77,8 +81,9 @@ void TSessionJournal::Run() {
         // Nothing may leave this thread: a write that fails is reported, and the next board
         // tries again.
         QString failure;
+        std::set<QString> synced;
         try {
-            writer_.Write(board, cancel_);
+            synced = writer_.Write(board, cancel_);
         } catch (const EPlatformError& error) {
             failure = error.Message();
         } catch (const std::exception& error) {
@@ -86,6 +91,9 @@ void TSessionJournal::Run() {
         }
         if (!failure.isEmpty() && failed_) {
             failed_(failure);
+        }
+        if (synced_) {
+            synced_(std::move(synced));
         }
         lock.lock();
         folder_ = writer_.Folder();

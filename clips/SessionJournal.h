@@ -6,6 +6,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 
 #include "clips/BoardSnapshot.h"
@@ -17,8 +18,10 @@
 class TSessionJournal {
   public:
     // `failed` runs on the journal's thread with the reason a write failed; the next posted
-    // board tries again.
-    TSessionJournal(QString root, std::function<void(const QString&)> failed);
+    // board tries again. `synced`, when given, runs there after every write with the records
+    // that are safe on disk: those the board just written names, none after a failure.
+    TSessionJournal(QString root, std::function<void(const QString&)> failed,
+                    std::function<void(std::set<QString>)> synced = nullptr);
     // Writes the board still waiting and leaves the session on disk, as an end that was not
     // asked for (a logout, a signal) must.
     ~TSessionJournal();
@@ -39,6 +42,7 @@ class TSessionJournal {
 
     TSessionWriter writer_;
     std::function<void(const QString&)> failed_;
+    std::function<void(std::set<QString>)> synced_;
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::optional<TBoardSnapshot> pending_;

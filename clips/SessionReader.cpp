@@ -50,7 +50,7 @@ TRestoredBoard FromBoard(const QString& folder, const TBoardRecord& record) {
     board.undoIndex = record.undoIndex;
     for (const TBoardRecord::Clip& clip : record.clips) {
         if (std::optional<TBitmap> image = ReadImage(folder, clip.image)) {
-            board.clips.push_back({clip.index, clip.flag, std::move(*image)});
+            board.clips.push_back({clip.index, clip.flag, std::move(*image), QString()});
         } else {
             restored.lost << QStringLiteral("Clip %1").arg(clip.index);
         }
@@ -74,7 +74,7 @@ TRestoredBoard WithoutBoard(const QString& folder) {
     for (const QString& name : ImageRecords(folder)) {
         if (std::optional<TBitmap> image = ReadImage(folder, name)) {
             // Counted as unsaved: nothing tells whether they were saved.
-            board.clips.push_back({index++, 1, std::move(*image)});
+            board.clips.push_back({index++, 1, std::move(*image), QString()});
         } else {
             restored.lost << QStringLiteral("an image");
         }

@@ -31,9 +31,17 @@ void TSessionWriter::EnsureSession() {
     };
 }
 
-bool TSessionWriter::WriteImage(const TBitmap& image) {
-    const QString name = ImageRecordName(image);
-    if (written_.contains(name)) {
+namespace {
+
+QString RecordOf(const TBitmap& image, const QString& record) {
+    return record.isEmpty() ? ImageRecordName(image) : record;
+}
+
+}  // namespace
+
+bool TSessionWriter::WriteImage(const TBitmap& image, const QString& name) {
+    // Pixels that left memory are on disk already, under the name they come with.
+    if (image.Empty() || written_.contains(name)) {
         return false;
     }
     folder_->WriteWhole(name, EncodeImageRecord(image));
@@ -41,7 +49,8 @@ bool TSessionWriter::WriteImage(const TBitmap& image) {
     return true;
 }
 
-void TSessionWriter::Write(const TBoardSnapshot& board, const std::atomic<bool>& cancel) {
+std::set<QString> TSessionWriter::Write(const TBoardSnapshot& board,
+                                        const std::atomic<bool>& cancel) {
     EnsureSession();
     TBoardRecord record;
     record.clipCount = board.clipCount;
@@ -52,15 +61,16 @@ void TSessionWriter::Write(const TBoardSnapshot& board, const std::atomic<bool>&
     std::set<QString> named;
     for (const TBoardSnapshot::Clip& clip : board.clips) {
         if (cancel) {
-            return;
+            return {};
         }
-        wroteImages = WriteImage(clip.image) || wroteImages;
-        record.clips.push_back({clip.index, clip.flag, ImageRecordName(clip.image)});
-        named.insert(record.clips.back().image);
+        const QString name = RecordOf(clip.image, clip.record);
+        wroteImages = WriteImage(clip.image, name) || wroteImages;
+        record.clips.push_back({clip.index, clip.flag, name});
+        named.insert(name);
     }
-    if (!board.undoImage.Empty()) {
-        wroteImages = WriteImage(board.undoImage) || wroteImages;
-        record.undoImage = ImageRecordName(board.undoImage);
+    if (!board.undoImage.Empty() || !board.undoRecord.isEmpty()) {
+        record.undoImage = RecordOf(board.undoImage, board.undoRecord);
+        wroteImages = WriteImage(board.undoImage, record.undoImage) || wroteImages;
         named.insert(record.undoImage);
     }
     if (wroteImages) {
@@ -77,6 +87,7 @@ void TSessionWriter::Write(const TBoardSnapshot& board, const std::atomic<bool>&
         folder_->Remove(*it);
         it = written_.erase(it);
     }
+    return named;
 }
 
 void TSessionWriter::Remove() {

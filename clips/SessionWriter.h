@@ -18,8 +18,9 @@ class TSessionWriter {
   public:
     explicit TSessionWriter(QString root) : root_(std::move(root)) {}
 
-    // Writes `board`; gives up between images once `cancel` is set.
-    void Write(const TBoardSnapshot& board, const std::atomic<bool>& cancel);
+    // Writes `board`; gives up between images once `cancel` is set. The records the board now on
+    // disk names, every one synced (none when cancelled).
+    std::set<QString> Write(const TBoardSnapshot& board, const std::atomic<bool>& cancel);
     // Removes the session folder; the next write makes a new one.
     void Remove();
 
@@ -31,7 +32,7 @@ class TSessionWriter {
 
   private:
     void EnsureSession();
-    bool WriteImage(const TBitmap& image);
+    bool WriteImage(const TBitmap& image, const QString& name);
 
     QString root_;
     std::unique_ptr<TSessionLock> lock_;

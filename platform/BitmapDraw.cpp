@@ -1,6 +1,7 @@
 #include "platform/BitmapDraw.h"
 
 #include <QPainter>
+#include <algorithm>
 
 #include "platform/Error.h"
 #include "platform/ImageLimits.h"
@@ -50,4 +51,22 @@ TBitmap TiledBitmap(const TBitmap& tile, int cols, int rows) {
     TBitmap result;
     result.SetImage(std::move(image), TPixelFormat::pf32bit);
     return result;
+}
+
+TBitmap ReducedBitmap(const TBitmap& source, int longestSide) {
+    const QImage& image = source.Image();
+    const int longest = std::max(image.width(), image.height());
+    if (longest <= longestSide) {
+        return source;
+    }
+    const auto side = [&](int length) {
+        return std::max(1, static_cast<int>(qint64(length) * longestSide / longest));
+    };
+    TBitmap reduced;
+    reduced.SetImage(image
+                         .scaled(side(image.width()), side(image.height()), Qt::IgnoreAspectRatio,
+                                 Qt::FastTransformation)
+                         .convertToFormat(QImage::Format_RGB32),
+                     TPixelFormat::pf32bit);
+    return reduced;
 }

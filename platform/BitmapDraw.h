@@ -11,3 +11,8 @@ TBitmap StretchedBitmap(const TBitmap& source, int width, int height);
 
 // A new bitmap holding cols x rows whole copies of `tile`, edge to edge.
 TBitmap TiledBitmap(const TBitmap& tile, int cols, int rows);
+
+// A copy of `source` sampled down to fit `longestSide` on its longer side, with its aspect kept:
+// cheap even for a large picture, and enough to draw a thumbnail from. A picture that already
+// fits comes back as it is.
+TBitmap ReducedBitmap(const TBitmap& source, int longestSide);

@@ -36,7 +36,12 @@ QImage Rendering(const QImage& picture, QSize target) {
 TImage::TImage(QWidget* parent) : QWidget(parent) {}
 
 void TImage::SetPicture(const TBitmap& picture) {
-    picture_.Assign(picture);
+    SetStandIn(picture, QSize(picture.Width(), picture.Height()));
+}
+
+void TImage::SetStandIn(const TBitmap& reduced, QSize fullSize) {
+    picture_.Assign(reduced);
+    pictureSize_ = fullSize;
     PictureChanged();
 }
 
@@ -47,6 +52,11 @@ void TImage::ClearPicture() {
 
 void TImage::PictureChanged() {
     rendering_ = QImage();
+    // A change in place (a flood) keeps the size a stand-in stands for; a picture made anew
+    // where there was none has its own.
+    if (picture_.Empty() || pictureSize_.isEmpty()) {
+        pictureSize_ = QSize(picture_.Width(), picture_.Height());
+    }
     update();
 }
 
@@ -55,8 +65,8 @@ QRect TImage::DrawnRect() const {
         return {};
     }
     if (Stretch && Proportional) {
-        return QRect(QPoint(0, 0),
-                     ProportionalSize(picture_.Width(), picture_.Height(), width(), height()));
+        return QRect(QPoint(0, 0), ProportionalSize(pictureSize_.width(), pictureSize_.height(),
+                                                    width(), height()));
     }
     if (Stretch) {
         return rect();

@@ -20,6 +20,9 @@ class TImage : public QWidget {
 
     const TBitmap& Picture() const { return picture_; }
     void SetPicture(const TBitmap& picture);
+    // Shows a reduced copy in place of a picture of `fullSize`: a stretched control draws it
+    // where and as large as it would draw the picture itself.
+    void SetStandIn(const TBitmap& reduced, QSize fullSize);
     void ClearPicture();
     // Changes the picture in place; the cached rendering is rebuilt at the next paint.
     template <typename Change>
@@ -50,6 +53,8 @@ class TImage : public QWidget {
     void PictureChanged();
 
     TBitmap picture_;
+    // The size of the picture shown, which a stand-in does not have.
+    QSize pictureSize_;
     QImage rendering_;
     bool leftPressed_ = false;
 };

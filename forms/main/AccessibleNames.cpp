@@ -17,9 +17,9 @@ void TfKestova::NameContainers() {
 void TfKestova::NameClip(int index) {
     // An empty Clip's thumbnail still holds a square of the empty colour, so the state comes
     // from the Clip image, not from the thumbnail's picture.
-    const TBitmap& image = clips_.Image(index);
+    const QSize size = clips_.Size(index);
     IMs[index]->setAccessibleName(
-        image.Empty()
+        clips_.Empty(index)
             ? QStringLiteral("Clip %1, empty").arg(index)
-            : QStringLiteral("Clip %1, %2 x %3").arg(index).arg(image.Width()).arg(image.Height()));
+            : QStringLiteral("Clip %1, %2 x %3").arg(index).arg(size.width()).arg(size.height()));
 }

@@ -1,4 +1,5 @@
 // The Clip store: creating, laying out, framing, emptying and freeing the Clips.
+#include "clips/PixelBudget.h"
 #include "clips/SessionFolders.h"
 #include "controls/ColrBtn.h"
 #include "forms/main/Kestova.h"
@@ -23,6 +24,7 @@ void TfKestova::FormCreate() {
     pbRect = {2, 2, psz - 1, psz - 1};
     ReadOptions();
     clips_.KeepJournal(JournalRoot(), [this](const QString& reason) { WarnUnprotected(reason); });
+    clips_.KeepWithin(PixelBudgetBytes(), [this](int index) { ShowClip(index); });
 }
 
 void TfKestova::DrawClips(int& ad) {
@@ -133,7 +135,7 @@ void TfKestova::ShowClip(int index) {
         IMs[index]->ClearPicture();
         EmptyFill(index);
     } else {
-        IMs[index]->SetPicture(clips_.Image(index));
+        IMs[index]->SetStandIn(clips_.Thumbnail(index), clips_.Size(index));
     }
     NameClip(index);
 }

@@ -6,7 +6,7 @@
 #include "platform/Image.h"
 
 void TfKestova::Copy1Click() {
-    services_.clipboard.SetBitmap(clips_.Image(clips_.Selected()));
+    services_.clipboard.SetBitmap(ClipPicture(clips_.Selected()));
 }
 
 void TfKestova::Copy6Click() {
@@ -40,8 +40,10 @@ void TfKestova::Undo1Click() {
     const int pbFlag = clips_.UndoIndex();
     clips_.Select(pbFlag);
     RefreshFrames();
-    if (!clips_.UndoImage().Empty()) {
-        LoadClip(pbFlag, clips_.UndoImage());
+    if (!clips_.UndoEmpty()) {
+        // The undo image goes back as it is, so one that left memory needs no reading.
+        clips_.LoadFromUndo(pbFlag);
+        ShowClip(pbFlag);
         clips_.SetDirty(pbFlag, clips_.UndoDirty());
     } else {
         ClearClip(pbFlag);
@@ -52,7 +54,7 @@ void TfKestova::Undo1Click() {
 void TfKestova::bClearClick() {
     long long widths = 0;
     for (int i = 0; i < clips_.Count(); ++i) {
-        widths += clips_.Image(i).Width();
+        widths += clips_.Size(i).width();
     }
     if (widths == 0) {
         return;
@@ -93,6 +95,14 @@ void TfKestova::bBkgChanged() {
 
 void TfKestova::RememberForUndo(int index) {
     clips_.RememberForUndo(index);
+}
+
+TBitmap TfKestova::ClipPicture(int index) {
+    if (!clips_.Released(index)) {
+        return clips_.Picture(index);
+    }
+    const TBusyCursor busy;
+    return clips_.Picture(index);
 }
 
 void TfKestova::LoadClip(int index, const TBitmap& image) {

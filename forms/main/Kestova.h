@@ -170,6 +170,8 @@ class TfKestova : public QMainWindow {
     void ShowClip(int index);
     // Fills the undo slot with Clip `index` as it is now.
     void RememberForUndo(int index);
+    // The picture of Clip `index`, read back with the busy cursor when it left memory.
+    TBitmap ClipPicture(int index);
     // Gives Clip `index` an image; its thumbnail shows the same picture.
     void LoadClip(int index, const TBitmap& image);
 
@@ -205,7 +207,7 @@ class TfKestova : public QMainWindow {
 
     // Saving and leaving.
     // The file bytes of Clip `index`; apart from writing them, so files can be made ahead.
-    QByteArray ClipFileBytes(int index, TSaveFormat format) const;
+    QByteArray ClipFileBytes(int index, TSaveFormat format);
     void WriteClipFile(int index, const QString& path, const QByteArray& bytes);
     void SaveAllInFormat(TSaveFormat format, const QString& name);
     bool AnyClipOccupied() const;

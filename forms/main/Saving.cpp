@@ -58,26 +58,27 @@ void TfKestova::SaveAll1Click() {
 void TfKestova::SaveAllInFormat(TSaveFormat format, const QString& name) {
     const TBusyCursor busy;
     std::vector<int> occupied;
-    // The encoders get their own copies: the pixels are shared, not copied.
-    std::vector<TBitmap> pictures;
+    // The encoders get their own copies: the pixels are shared, not copied. A picture that left
+    // memory is read back by its encoder, on another core, and leaves again once encoded.
+    std::vector<TPictureSource> pictures;
     for (int i = 0; i < clips_.Count(); ++i) {
         if (!clips_.Empty(i)) {
             occupied.push_back(i);
-            pictures.push_back(clips_.Image(i));
+            pictures.push_back(clips_.Source(i));
         }
     }
     // Later Clips are encoded while earlier ones are written; each file is written, its flag
     // cleared and its error raised before anything of the next Clip happens.
     TWorkAhead<QByteArray> encodings(pictures.size(), [&pictures, format](std::size_t k) {
-        return FileBytes(pictures[k], format);
+        return FileBytes(pictures[k].Get(), format);
     });
     for (const int i : occupied) {
         WriteClipFile(i, NumberedFileName(name, i), encodings.Next());
     }
 }
 
-QByteArray TfKestova::ClipFileBytes(int index, TSaveFormat format) const {
-    return FileBytes(clips_.Image(index), format);
+QByteArray TfKestova::ClipFileBytes(int index, TSaveFormat format) {
+    return FileBytes(ClipPicture(index), format);
 }
 
 void TfKestova::WriteClipFile(int index, const QString& path, const QByteArray& bytes) {

@@ -42,8 +42,8 @@ void TfKestova::ClipMouseEnter(TImage* sender) {
         clips_.Select(i);
         RefreshFrames();
     }
-    const TBitmap& image = clips_.Image(i);
-    const QString text = QStringLiteral("W: %1 H: %2").arg(image.Width()).arg(image.Height());
+    const QSize size = clips_.Size(i);
+    const QString text = QStringLiteral("W: %1 H: %2").arg(size.width()).arg(size.height());
     sender->setToolTip(text == QStringLiteral("W: 0 H: 0") ? QStringLiteral("Empty") : text);
 }
 

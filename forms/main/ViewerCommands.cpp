@@ -52,10 +52,10 @@ Reduction ReduceToWorkArea(int W, int H, const QSize& workArea, int capH, int b2
 }  // namespace
 
 void TfKestova::BViewClick() {
-    const TBitmap& clip = clips_.Image(clips_.Selected());
-    if (clip.Empty()) {
+    if (clips_.Empty(clips_.Selected())) {
         return;
     }
+    const TBitmap clip = ClipPicture(clips_.Selected());
     const Screen& screen = services_.screen;
     const int capH = screen.CaptionHeight() + screen.BorderWidth();
     const int b2 = 2 * screen.BorderWidth();

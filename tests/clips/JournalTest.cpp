@@ -61,7 +61,7 @@ class Journal : public ::testing::Test {
         TBoardSnapshot board;
         board.clipCount = 18;
         board.selected = 4;
-        board.clips = {{0, 1, a}, {4, 0, b}, {9, 1, c}};
+        board.clips = {{0, 1, a, {}}, {4, 0, b, {}}, {9, 1, c, {}}};
         board.undoIndex = 4;
         board.undoFlag = 1;
         board.undoImage = d;
@@ -73,7 +73,7 @@ class Journal : public ::testing::Test {
         TBoardSnapshot board;
         board.clipCount = 6;
         board.selected = 3;
-        board.clips = {{0, 1, a}, {1, 0, b}, {3, 1, e}};
+        board.clips = {{0, 1, a, {}}, {1, 0, b, {}}, {3, 1, e, {}}};
         board.undoIndex = 2;
         board.undoFlag = 1;
         board.undoImage = c;
@@ -240,7 +240,7 @@ TEST_F(Journal, OnlyTheLatestOfQuickChangesIsWrittenAndNothingOlderRemains) {
     TSessionJournal journal(Root(), nullptr);
     TBoardSnapshot board = Before();
     for (int n = 1; n <= 50; ++n) {
-        board.clips[0] = {0, n % 2, Picture(n)};
+        board.clips[0] = {0, n % 2, Picture(n), {}};
         journal.Post(board);
     }
     journal.Flush();

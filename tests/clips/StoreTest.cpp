@@ -31,7 +31,7 @@ TEST(ClipStoreLayer, AMovedClipTakesItsFlagAndTheUndoSlotAlong) {
     store.RememberForUndo(7);
     store.MarkOccupied();
     store.Move(7, 2);
-    EXPECT_EQ(Number(store.Image(2)), 5);
+    EXPECT_EQ(Number(store.Picture(2)), 5);
     EXPECT_EQ(store.Dirty(2), 1);
     EXPECT_TRUE(store.Empty(7));
     EXPECT_EQ(store.Dirty(7), 0);
@@ -60,11 +60,12 @@ TEST(ClipStoreLayer, EveryChangeReachesTheJournalAndABoardRebuildsFromIt) {
     rebuilt.Rebuild(restored.board);
     EXPECT_EQ(rebuilt.Count(), 24);
     EXPECT_EQ(rebuilt.Selected(), 3);
-    EXPECT_EQ(Number(rebuilt.Image(3)), 8);
+    EXPECT_EQ(Number(rebuilt.Picture(3)), 8);
     EXPECT_EQ(rebuilt.Dirty(3), 1);
     EXPECT_EQ(rebuilt.UndoIndex(), 3);
-    EXPECT_EQ(Number(rebuilt.UndoImage()), 9);
     EXPECT_EQ(rebuilt.UndoDirty(), 1);
+    rebuilt.LoadFromUndo(0);
+    EXPECT_EQ(Number(rebuilt.Picture(0)), 9);
 
     const QString folder = store.JournalFolder();
     store.EndSession();

@@ -55,13 +55,13 @@ class SessionRestore : public MainWindowFixture {
 
 TEST_F(SessionRestore, TheNewestOrphanIsOfferedAtEachStartAndYesRebuildsItsBoard) {
     TBoardSnapshot older =
-        Board(24, {{0, 1, Picture(1)}, {20, 0, Picture(2)}, {23, 1, Picture(3)}});
+        Board(24, {{0, 1, Picture(1), {}}, {20, 0, Picture(2), {}}, {23, 1, Picture(3), {}}});
     older.selected = 20;
     older.undoIndex = 5;
     older.undoFlag = 1;
     older.undoImage = Picture(4);
     const QString olderFolder = Orphan(older);
-    const QString newerFolder = Orphan(Board(18, {{7, 1, Picture(5)}}));
+    const QString newerFolder = Orphan(Board(18, {{7, 1, Picture(5), {}}}));
     CreateWindow();
 
     dialogs.answers = {Dialogs::Answer::No};
@@ -105,7 +105,7 @@ TEST_F(SessionRestore, TheNewestOrphanIsOfferedAtEachStartAndYesRebuildsItsBoard
 }
 
 TEST_F(SessionRestore, WhatCouldNotBeRestoredIsNamedInOneMessage) {
-    const QString folder = Orphan(Board(18, {{2, 1, Picture(1)}, {4, 1, Picture(2)}}));
+    const QString folder = Orphan(Board(18, {{2, 1, Picture(1), {}}, {4, 1, Picture(2), {}}}));
     const QStringList images = QDir(folder).entryList({"image-*"});
     ASSERT_EQ(images.size(), 2);
     // The second picture's record, cut short as a power cut leaves it.

@@ -18,8 +18,8 @@ class KestovaProbe {
     int zp() const { return w.zp; }
     int addclips() const { return w.addclips; }
     TRect pbRect() const { return w.pbRect; }
-    TBitmap& bmp(int i) { return w.clips_.bmps.at(i); }
-    TBitmap& ubmp() { return w.clips_.ubmp; }
+    TBitmap& bmp(int i) { return w.clips_.bmps.at(i).Pixels(); }
+    TBitmap& ubmp() { return w.clips_.ubmp.Pixels(); }
     TImage* IM(int i) { return w.IMs.at(i); }
     TPaintBox* PB(int i) { return w.PBs.at(i); }
     std::vector<int>& isDirtyFlag() { return w.clips_.isDirtyFlag; }
@@ -29,6 +29,9 @@ class KestovaProbe {
     // Waits until the session journal holds the board as it is now.
     void FlushJournal() { w.clips_.FlushJournal(); }
     QString JournalFolder() const { return w.clips_.JournalFolder(); }
+    // Whether Clip i's pixels left memory, and the journal record that keeps them then.
+    bool Released(int i) const { return w.clips_.Released(i); }
+    QString RecordPath(int i) const { return w.clips_.Source(i).record; }
 
     // Fills Clip i as the filling commands do: the image, a thumbnail showing it, the flag.
     void Occupy(int i, const TBitmap& image, int dirty) {

@@ -138,6 +138,21 @@ void XvfbSession::KillProgram() {
     }
 }
 
+qint64 XvfbSession::ProgramPeakMemory() const {
+    if (!program_ || program_->state() != QProcess::Running) {
+        return -1;
+    }
+    const QByteArray status =
+        ReadWholeFile(QStringLiteral("/proc/%1/status").arg(program_->processId()));
+    for (const QByteArray& line : status.split('\n')) {
+        if (line.startsWith("VmHWM:")) {
+            // "VmHWM:   123456 kB"
+            return line.mid(6).trimmed().split(' ').constFirst().toLongLong() * 1024;
+        }
+    }
+    return -1;
+}
+
 void XvfbSession::Drag(QPoint from, QPoint to) {
     const auto move = [this](QPoint at) {
         Run(QStringLiteral("xdotool"),

@@ -42,6 +42,8 @@ class XvfbSession {
     bool ProgramEndsCleanly(int timeoutMs = 10000);
     // Ends the program as the out-of-memory killer does: SIGKILL, no chance to clean up.
     void KillProgram();
+    // The most memory the program has held so far (VmHWM), in bytes; -1 when it does not run.
+    qint64 ProgramPeakMemory() const;
 
   private:
     QProcessEnvironment DisplayEnvironment() const;

@@ -1,0 +1,94 @@
+// Pictures that left memory for the pixel budget: opening the viewer on one, and Save All of
+// twenty, against the same with the pictures in memory and against cjpeg.
+#include <QTemporaryDir>
+
+#include "Desktop.h"
+#include "Harness.h"
+#include "Inputs.h"
+#include "forms/main/Kestova.h"
+#include "forms/viewer/KVViewer.h"
+#include "platform/FileIO.h"
+#include "platform/JpegCodec.h"
+#include "support/KestovaProbe.h"
+
+namespace {
+
+constexpr int kFiles = 20;
+
+// The window of a program whose pixel budget is `megabytes` ("" for the default).
+std::unique_ptr<TBenchProgram> ProgramWithBudget(const QByteArray& megabytes) {
+    const QByteArray before = qgetenv("VISTREL_PIXEL_BUDGET_MB");
+    if (megabytes.isEmpty()) {
+        qunsetenv("VISTREL_PIXEL_BUDGET_MB");
+    } else {
+        qputenv("VISTREL_PIXEL_BUDGET_MB", megabytes);
+    }
+    auto program = std::make_unique<TBenchProgram>();
+    qputenv("VISTREL_PIXEL_BUDGET_MB", before);
+    return program;
+}
+
+// The journal has every picture, and those past the budget have left memory.
+void Settle(TfKestova& window) {
+    KestovaProbe(window).FlushJournal();
+    for (int k = 0; k < 3; ++k) {
+        ProcessEvents();
+    }
+}
+
+struct TBudgetWorld {
+    QTemporaryDir dir;
+    // Nothing stays in memory once the journal has it; the other program keeps everything.
+    std::unique_ptr<TBenchProgram> released = ProgramWithBudget("0");
+    std::unique_ptr<TBenchProgram> resident = ProgramWithBudget("");
+    QStringList jpegs;
+    QString ppm;
+};
+
+double ViewerMilliseconds(TBenchProgram& program) {
+    TfKestova& window = program.Window();
+    const double ms = Timed([&window] { window.BViewClick(); })();
+    program.Viewer().hide();
+    Settle(window);
+    return ms;
+}
+
+std::vector<TBenchmark> BudgetBenchmarks() {
+    auto world = std::make_shared<TBudgetWorld>();
+    TBitmap photo;
+    photo.SetImage(SyntheticPhoto(4000, 3000, QImage::Format_RGB888), TPixelFormat::pf24bit);
+    const QByteArray jpeg = EncodeJpeg(photo);
+    for (int i = 0; i < kFiles; ++i) {
+        world->jpegs << world->dir.filePath(QStringLiteral("photo%1.jpg").arg(i));
+        WriteWholeFile(world->jpegs.back(), jpeg);
+    }
+    world->ppm = world->dir.filePath(QStringLiteral("photo.ppm"));
+    WriteWholeFile(world->ppm, PpmBytes(photo.Image()));
+    for (TBenchProgram* program : {world->released.get(), world->resident.get()}) {
+        TfKestova& window = program->Window();
+        window.bAddClick();
+        window.AcceptFiles(world->jpegs, QPoint(-1, -1), 1);
+        program->dialogs.saveName = world->dir.filePath(QStringLiteral("saved.jpg"));
+        Settle(window);
+    }
+    return {
+        {QStringLiteral("viewer on a 12 MP Clip out of memory vs in memory"), 3.0,
+         [world] { return ViewerMilliseconds(*world->released); },
+         [world] { return ViewerMilliseconds(*world->resident); }},
+        {QStringLiteral("save all 20 JPEG 12 MP out of memory vs cjpeg"), 1.5,
+         [world] {
+             const double ms = Timed([world] { world->released->Window().SaveAll1Click(); })();
+             Settle(world->released->Window());
+             return ms;
+         },
+         Timed([world] {
+             for (int i = 0; i < kFiles; ++i) {
+                 RunCjpeg(world->ppm, world->dir.filePath(QStringLiteral("cjpeg%1.jpg").arg(i)));
+             }
+         })},
+    };
+}
+
+const bool registered = RegisterBenchmarkGroup({"budget", BudgetBenchmarks});
+
+}  // namespace
