@@ -10,6 +10,7 @@
 #include "platform/Image.h"
 #include "platform/PaintBox.h"
 #include "support/MainWindowFixture.h"
+#include "support/PngBuilder.h"
 
 namespace {
 
@@ -252,31 +253,8 @@ namespace {
 
 // A PNG whose header claims the given size, followed by an empty pixel chunk.
 QByteArray PngClaiming(quint32 width, quint32 height) {
-    auto crc32 = [](const QByteArray& bytes) {
-        quint32 crc = 0xFFFFFFFFu;
-        for (const char byte : bytes) {
-            crc ^= static_cast<quint8>(byte);
-            for (int bit = 0; bit < 8; ++bit) {
-                crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-            }
-        }
-        return ~crc;
-    };
-    auto bigEndian = [](quint32 value) {
-        QByteArray bytes(4, '\0');
-        for (int i = 0; i < 4; ++i) {
-            bytes[i] = static_cast<char>(value >> (24 - 8 * i));
-        }
-        return bytes;
-    };
-    auto chunk = [&](const QByteArray& typeAndData) {
-        return bigEndian(static_cast<quint32>(typeAndData.size() - 4)) + typeAndData +
-               bigEndian(crc32(typeAndData));
-    };
     return QByteArray::fromHex("89504E470D0A1A0A") +
-           chunk("IHDR" + bigEndian(width) + bigEndian(height) +
-                 QByteArray::fromHex("0802000000")) +
-           chunk("IDAT") + chunk("IEND");
+           Chunk("IHDR", PngHeader(width, height, "0802")) + Chunk("IDAT", {}) + Chunk("IEND", {});
 }
 
 }  // namespace
