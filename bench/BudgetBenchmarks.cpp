@@ -37,6 +37,9 @@ void Settle(TfKestova& window) {
 }
 
 struct TBudgetWorld {
+    // The program made first goes first: the dialogs in use stay those of the one still there.
+    ~TBudgetWorld() { released.reset(); }
+
     QTemporaryDir dir;
     // Nothing stays in memory once the journal has it; the other program keeps everything.
     std::unique_ptr<TBenchProgram> released = ProgramWithBudget("0");

@@ -1,12 +1,14 @@
 // The pixel budget: pictures past it leave memory, least recently used first, only once the
 // journal has them, and come back exactly as they were.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include "clips/ClipStore.h"
+#include "clips/PixelBudget.h"
 #include "platform/BmpReader.h"
 #include "platform/BmpWriter.h"
 #include "platform/Error.h"
@@ -209,3 +211,17 @@ TEST_F(Budget, NothingLeavesMemoryThatTheJournalDoesNotHave) {
 }
 
 }  // namespace
+
+TEST(PixelBudget, TheEnvironmentSetsItInMegabytesElseAQuarterOfTheMemory) {
+    const qint64 quarter = qint64(::sysconf(_SC_PHYS_PAGES)) * ::sysconf(_SC_PAGESIZE) / 4;
+    for (const auto& [value, expected] : {std::pair<const char*, qint64>{"64", qint64(64) << 20},
+                                          {"0", 0},
+                                          {"lots", quarter},
+                                          {"-5", quarter},
+                                          {"", quarter}}) {
+        SCOPED_TRACE(value);
+        qputenv("VISTREL_PIXEL_BUDGET_MB", value);
+        EXPECT_EQ(PixelBudgetBytes(), expected);
+    }
+    qunsetenv("VISTREL_PIXEL_BUDGET_MB");
+}
