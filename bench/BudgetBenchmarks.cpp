@@ -58,15 +58,9 @@ double ViewerMilliseconds(TBenchProgram& program) {
 
 std::vector<TBenchmark> BudgetBenchmarks() {
     auto world = std::make_shared<TBudgetWorld>();
-    TBitmap photo;
-    photo.SetImage(SyntheticPhoto(4000, 3000, QImage::Format_RGB888), TPixelFormat::pf24bit);
-    const QByteArray jpeg = EncodeJpeg(photo);
-    for (int i = 0; i < kFiles; ++i) {
-        world->jpegs << world->dir.filePath(QStringLiteral("photo%1.jpg").arg(i));
-        WriteWholeFile(world->jpegs.back(), jpeg);
-    }
-    world->ppm = world->dir.filePath(QStringLiteral("photo.ppm"));
-    WriteWholeFile(world->ppm, PpmBytes(photo.Image()));
+    const TPhotoFiles files = WritePhotoFiles(world->dir.path(), kFiles);
+    world->jpegs = files.jpegs;
+    world->ppm = files.ppm;
     for (TBenchProgram* program : {world->released.get(), world->resident.get()}) {
         TfKestova& window = program->Window();
         window.bAddClick();

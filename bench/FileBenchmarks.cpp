@@ -26,15 +26,9 @@ void DropAll(TFilesWorld& world) {
 
 std::vector<TBenchmark> FileBenchmarks() {
     auto world = std::make_shared<TFilesWorld>();
-    TBitmap photo;
-    photo.SetImage(SyntheticPhoto(4000, 3000, QImage::Format_RGB888), TPixelFormat::pf24bit);
-    const QByteArray jpeg = EncodeJpeg(photo);
-    for (int i = 0; i < kFiles; ++i) {
-        world->jpegs << world->dir.filePath(QStringLiteral("photo%1.jpg").arg(i));
-        WriteWholeFile(world->jpegs.back(), jpeg);
-    }
-    world->ppm = world->dir.filePath(QStringLiteral("photo.ppm"));
-    WriteWholeFile(world->ppm, PpmBytes(photo.Image()));
+    const TPhotoFiles files = WritePhotoFiles(world->dir.path(), kFiles);
+    world->jpegs = files.jpegs;
+    world->ppm = files.ppm;
     TfKestova& window = world->program.Window();
     window.bAddClick();
     world->program.dialogs.saveName = world->dir.filePath(QStringLiteral("saved.jpg"));

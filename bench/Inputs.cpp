@@ -6,6 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/Bitmap.h"
+#include "platform/FileIO.h"
+#include "platform/JpegCodec.h"
+
 QImage SyntheticPhoto(int width, int height, QImage::Format format) {
     QImage image(width, height, QImage::Format_RGB32);
     std::uint32_t noise = 2463534242u;
@@ -81,4 +85,18 @@ void CopyFile(const QString& from, const QString& to) {
         std::exit(2);
     }
     out.write(in.readAll());
+}
+
+TPhotoFiles WritePhotoFiles(const QString& folder, int count) {
+    TBitmap photo;
+    photo.SetImage(SyntheticPhoto(4000, 3000, QImage::Format_RGB888), TPixelFormat::pf24bit);
+    const QByteArray jpeg = EncodeJpeg(photo);
+    TPhotoFiles files;
+    for (int i = 0; i < count; ++i) {
+        files.jpegs << folder + QStringLiteral("/photo%1.jpg").arg(i);
+        WriteWholeFile(files.jpegs.back(), jpeg);
+    }
+    files.ppm = folder + QStringLiteral("/photo.ppm");
+    WriteWholeFile(files.ppm, PpmBytes(photo.Image()));
+    return files;
 }

@@ -24,3 +24,11 @@ void RunCjpeg(const QString& input, const QString& output);
 
 // A plain user-space copy of one file to another: read it all, write it all.
 void CopyFile(const QString& from, const QString& to);
+
+// `count` copies of one 12-megapixel photograph's JPEG file in `folder`, and the PPM of its
+// pixels for cjpeg.
+struct TPhotoFiles {
+    QStringList jpegs;
+    QString ppm;
+};
+TPhotoFiles WritePhotoFiles(const QString& folder, int count);

@@ -13,6 +13,7 @@
 #include <functional>
 #include <iostream>
 
+#include "Cjpeg.h"
 #include "XvfbSession.h"
 #include "platform/FileIO.h"
 
@@ -44,19 +45,6 @@ QImage Picture(int n) {
         }
     }
     return image;
-}
-
-QByteArray CjpegOf(const QImage& pixels, const QString& folder) {
-    const QString ppm = folder + QStringLiteral("/pixels.ppm");
-    if (!pixels.save(ppm, "PPM")) {
-        return {};
-    }
-    QProcess cjpeg;
-    cjpeg.start(QStringLiteral("cjpeg"),
-                {QStringLiteral("-quality"), QStringLiteral("90"), QStringLiteral("-dct"),
-                 QStringLiteral("float"), QStringLiteral("-baseline"), ppm});
-    cjpeg.waitForFinished(60000);
-    return cjpeg.readAllStandardOutput();
 }
 
 // The image records in the program's session: one for each picture the journal holds.

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "Cjpeg.h"
 #include "XvfbSession.h"
 
 namespace {
@@ -20,19 +21,6 @@ QImage Gradient(int width, int height) {
         }
     }
     return image;
-}
-
-QByteArray CjpegOf(const QImage& pixels, const QString& folder) {
-    const QString ppm = folder + QStringLiteral("/pixels.ppm");
-    if (!pixels.save(ppm, "PPM")) {
-        return {};
-    }
-    QProcess cjpeg;
-    cjpeg.start(QStringLiteral("cjpeg"),
-                {QStringLiteral("-quality"), QStringLiteral("90"), QStringLiteral("-dct"),
-                 QStringLiteral("float"), QStringLiteral("-baseline"), ppm});
-    cjpeg.waitForFinished();
-    return cjpeg.readAllStandardOutput();
 }
 
 bool WaitForFile(const QString& path) {
