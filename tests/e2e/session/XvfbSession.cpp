@@ -5,6 +5,7 @@
 #include <xcb/xcb.h>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QProcessEnvironment>
 #include <QThread>
 #include <cstdlib>
@@ -142,9 +143,12 @@ qint64 XvfbSession::ProgramPeakMemory() const {
     if (!program_ || program_->state() != QProcess::Running) {
         return -1;
     }
-    const QByteArray status =
-        ReadWholeFile(QStringLiteral("/proc/%1/status").arg(program_->processId()));
-    for (const QByteArray& line : status.split('\n')) {
+    // Not the program's file reader: /proc files show a size of 0 and are read to their end.
+    QFile status(QStringLiteral("/proc/%1/status").arg(program_->processId()));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
         if (line.startsWith("VmHWM:")) {
             // "VmHWM:   123456 kB"
             return line.mid(6).trimmed().split(' ').constFirst().toLongLong() * 1024;
