@@ -38,8 +38,10 @@ TEST_P(AnswersWithoutADisplay, EndWithTheirStatus) {
     EXPECT_EQ(program.exitCode(), c.status);
     const QByteArray output = program.readAllStandardOutput();
     const QByteArray errors = program.readAllStandardError();
-    EXPECT_TRUE(*c.outputStart ? output.startsWith(c.outputStart) : output.isEmpty()) << output.toStdString();
-    EXPECT_TRUE(*c.errorStart ? errors.startsWith(c.errorStart) : errors.isEmpty()) << errors.toStdString();
+    EXPECT_TRUE(*c.outputStart ? output.startsWith(c.outputStart) : output.isEmpty())
+        << output.toStdString();
+    EXPECT_TRUE(*c.errorStart ? errors.startsWith(c.errorStart) : errors.isEmpty())
+        << errors.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, AnswersWithoutADisplay,
