@@ -14,6 +14,7 @@
 #include <iostream>
 
 #include "Cjpeg.h"
+#include "Polling.h"
 #include "XvfbSession.h"
 #include "platform/FileIO.h"
 
@@ -57,14 +58,6 @@ int RecordsIn(const QString& stateRoot) {
         ++count;
     }
     return count;
-}
-
-bool WaitFor(const std::function<bool()>& done, int timeoutMs) {
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!done() && !deadline.hasExpired()) {
-        QThread::msleep(100);
-    }
-    return done();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include "Cjpeg.h"
+#include "Polling.h"
 #include "XvfbSession.h"
 
 namespace {
@@ -21,15 +22,6 @@ QImage Gradient(int width, int height) {
         }
     }
     return image;
-}
-
-bool WaitForFile(const QString& path) {
-    // Generous: the sanitized build on a loaded machine is many times slower.
-    const QDeadlineTimer deadline(30000);
-    while (!QFile::exists(path) && !deadline.hasExpired()) {
-        QThread::msleep(100);
-    }
-    return QFile::exists(path);
 }
 
 }  // namespace
@@ -81,7 +73,8 @@ TEST(SavingAsAUserDoes, PastedImageIsSavedAsCjpegWouldAndClosingAsksOnlyWhileUns
     // The second Clip is the one selected at start.
     const QString saved = out.filePath(QStringLiteral("ClipA1.jpg"));
     // Written under a temporary name and renamed: once there, the file is whole.
-    ASSERT_TRUE(WaitForFile(saved));
+    // Generous: the sanitized build on a loaded machine is many times slower.
+    ASSERT_TRUE(WaitFor([&] { return QFile::exists(saved); }, 30000));
     QFile file(saved);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll() == CjpegOf(pixels, home.path()));
