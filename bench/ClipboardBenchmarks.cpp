@@ -91,31 +91,47 @@ void ReadWithXclip() {
 
 struct TClipboardWorld {
     QTemporaryDir dir;
-    TBenchProgram program;
+    std::unique_ptr<TBenchProgram> journalOff = ProgramKeepingPictures(TJournal::Off);
+    std::unique_ptr<TBenchProgram> journalOn = ProgramKeepingPictures(TJournal::On);
     TClipboardOwner owner;
     QString photo;
     QString screenshot;
+
+    TBenchProgram& Program(TJournal journal) {
+        return journal == TJournal::On ? *journalOn : *journalOff;
+    }
 };
 
-TBenchmark PasteBenchmark(const QString& name, std::shared_ptr<TClipboardWorld> world,
-                          QString png) {
-    return {name, 0.7,
-            [world, png] {
-                world->owner.Offer(png);
-                return Timed([world] {
-                    TfKestova& window = world->program.Window();
+// Until synced, a paste may take as long again as the clipboard's own reading: the image is
+// on disk about two seconds after it reached its Clip.
+constexpr double kPasteTarget = 0.7;
+constexpr double kPasteUntilSyncedTarget = 1.4;
+
+TBenchmark PasteBenchmark(std::shared_ptr<TClipboardWorld> world, const QString& what, QString png,
+                          TJournal journal, TUntil until) {
+    return {
+        CommandName(QStringLiteral("paste ") + what, journal, until, QStringLiteral("QClipboard")),
+        until == TUntil::Synced ? kPasteUntilSyncedTarget : kPasteTarget,
+        [world, png, journal, until] {
+            world->owner.Offer(png);
+            TBenchProgram& program = world->Program(journal);
+            return TimeCommand(
+                program,
+                [&program] {
+                    TfKestova& window = program.Window();
                     window.Paste1Click();
                     PaintNow(*window.sbMain->Content());
-                })();
-            },
-            [world, png] {
-                world->owner.Offer(png);
-                return Timed([] {
-                    if (QGuiApplication::clipboard()->image().isNull()) {
-                        Fail("QClipboard::image() gave nothing");
-                    }
-                })();
-            }};
+                },
+                until);
+        },
+        [world, png] {
+            world->owner.Offer(png);
+            return Timed([] {
+                if (QGuiApplication::clipboard()->image().isNull()) {
+                    Fail("QClipboard::image() gave nothing");
+                }
+            })();
+        }};
 }
 
 std::vector<TBenchmark> ClipboardBenchmarks() {
@@ -129,11 +145,12 @@ std::vector<TBenchmark> ClipboardBenchmarks() {
     }
     // The Clip that Copy works on: the photograph, pasted.
     world->owner.Offer(world->photo);
-    world->program.Window().Paste1Click();
-    // Copy goes first, while the Clip still holds the photograph.
-    return {
+    world->journalOn->Window().Paste1Click();
+    SettleJournal(*world->journalOn);
+    std::vector<TBenchmark> benchmarks{
+        // Copy goes first, while the Clip still holds the photograph.
         {QStringLiteral("copy 24 MP to xclip vs QImage::save"), 0.5, Timed([world] {
-             world->program.Window().Copy1Click();
+             world->journalOn->Window().Copy1Click();
              ReadWithXclip();
          }),
          Timed([world, photo] {
@@ -141,10 +158,16 @@ std::vector<TBenchmark> ClipboardBenchmarks() {
                  Fail("QImage::save failed");
              }
          })},
-        PasteBenchmark(QStringLiteral("paste 24 MP photo vs QClipboard"), world, world->photo),
-        PasteBenchmark(QStringLiteral("paste 8K screenshot vs QClipboard"), world,
-                       world->screenshot),
     };
+    const std::pair<QString, QString> pictures[] = {
+        {QStringLiteral("24 MP photo"), world->photo},
+        {QStringLiteral("8K screenshot"), world->screenshot}};
+    for (const auto& [what, png] : pictures) {
+        benchmarks.push_back(PasteBenchmark(world, what, png, TJournal::Off, TUntil::Returned));
+        benchmarks.push_back(PasteBenchmark(world, what, png, TJournal::On, TUntil::Returned));
+        benchmarks.push_back(PasteBenchmark(world, what, png, TJournal::On, TUntil::Synced));
+    }
+    return benchmarks;
 }
 
 const bool registered = RegisterBenchmarkGroup({"clipboard", ClipboardBenchmarks});

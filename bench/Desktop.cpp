@@ -2,10 +2,24 @@
 
 #include <QCoreApplication>
 #include <QTest>
+#include <limits>
+#include <vector>
 
+#include "Harness.h"
 #include "forms/main/Kestova.h"
 #include "forms/viewer/KVViewer.h"
 #include "platform/Application.h"
+#include "support/KestovaProbe.h"
+
+namespace {
+
+// The programs alive, oldest first: the dialogs in use are the newest one's.
+std::vector<TBenchProgram*>& LivePrograms() {
+    static std::vector<TBenchProgram*> programs;
+    return programs;
+}
+
+}  // namespace
 
 Dialogs::Answer TBenchDialogs::ShowMessageBox(const Message& message) {
     switch (message.buttons) {
@@ -27,9 +41,13 @@ std::optional<QString> TBenchDialogs::PickSaveFile(const SavePicture& /*settings
     return saveName;
 }
 
-TBenchProgram::TBenchProgram()
+TBenchProgram::TBenchProgram(TJournal journal)
     : windows_(std::make_unique<ProgramWindows>(Services{dialogs, screen_, clipboard_})) {
+    LivePrograms().push_back(this);
     TApplication::Instance()->SetDialogs(&dialogs);
+    if (journal == TJournal::Off) {
+        KestovaProbe(Window()).EndSession();
+    }
     Window().show();
     if (!QTest::qWaitForWindowExposed(&Window())) {
         qFatal("The main window was never shown");
@@ -38,11 +56,56 @@ TBenchProgram::TBenchProgram()
 }
 
 TBenchProgram::~TBenchProgram() {
+    KestovaProbe(Window()).EndSession();
     windows_.reset();
-    TApplication* app = TApplication::Instance();
-    if (&app->DialogsInUse() == &dialogs) {
-        app->SetDialogs(nullptr);
+    std::erase(LivePrograms(), this);
+    TApplication::Instance()->SetDialogs(LivePrograms().empty() ? nullptr
+                                                                : &LivePrograms().back()->dialogs);
+}
+
+std::unique_ptr<TBenchProgram> ProgramKeepingPictures(TJournal journal) {
+    static const QByteArray kUnbounded =
+        QByteArray::number(std::numeric_limits<qint64>::max() / (qint64(1) << 20));
+    const char* const variable = "VISTREL_PIXEL_BUDGET_MB";
+    const bool wasSet = qEnvironmentVariableIsSet(variable);
+    const QByteArray before = qgetenv(variable);
+    qputenv(variable, kUnbounded);
+    auto program = std::make_unique<TBenchProgram>(journal);
+    if (wasSet) {
+        qputenv(variable, before);
+    } else {
+        qunsetenv(variable);
     }
+    return program;
+}
+
+void SettleJournal(TBenchProgram& program) {
+    KestovaProbe(program.Window()).FlushJournal();
+    ProcessEvents();
+}
+
+double TimeCommand(TBenchProgram& program, const std::function<void()>& command, TUntil until) {
+    SettleJournal(program);
+    const double ms = Timed([&] {
+        command();
+        ProcessEvents();
+        if (until == TUntil::Synced) {
+            KestovaProbe(program.Window()).FlushJournal();
+        }
+    })();
+    SettleJournal(program);
+    return ms;
+}
+
+QString CommandName(const QString& command, TJournal journal, TUntil until,
+                    const QString& reference) {
+    if (until == TUntil::Synced) {
+        return command + QStringLiteral(" until synced vs ") + reference;
+    }
+    if (journal == TJournal::On) {
+        return command + QStringLiteral(", journal on, vs ") + reference;
+    }
+    return command + QStringLiteral(" vs ") + reference;
 }
 
 void ProcessEvents() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "forms/Program.h"
@@ -22,12 +23,19 @@ class TBenchDialogs : public Dialogs {
     QString saveName;
 };
 
+// Whether a program keeps its session journal. It always does; with it off, its session has
+// ended as when the program ends on purpose, so commands run as they did before the journal.
+enum class TJournal { On, Off };
+
 // The program's windows as start-up builds them, on the benchmark's display, with the real
-// screen and clipboard; the main window is shown and painted once.
+// screen and clipboard; the main window is shown and painted once. Its session ends with it,
+// so no benchmark leaves pictures on disk for the next.
 class TBenchProgram {
   public:
-    TBenchProgram();
+    explicit TBenchProgram(TJournal journal = TJournal::On);
     ~TBenchProgram();
+    TBenchProgram(const TBenchProgram&) = delete;
+    TBenchProgram& operator=(const TBenchProgram&) = delete;
 
     TfKestova& Window() { return *windows_->fKestova; }
     TKViewer& Viewer() { return *windows_->KViewer; }
@@ -38,6 +46,27 @@ class TBenchProgram {
     QtClipboard clipboard_;
     std::unique_ptr<ProgramWindows> windows_;
 };
+
+// A program whose pictures all stay in memory, whatever the machine's memory: a command timed
+// on it never waits for a picture to come back from the journal.
+std::unique_ptr<TBenchProgram> ProgramKeepingPictures(TJournal journal);
+
+// Waits until the journal of `program` has written everything it was given, and lets its
+// reports in.
+void SettleJournal(TBenchProgram& program);
+
+// Until when a command is timed: until it returns and the event that follows it has handed the
+// board to the journal, which writes it on its own thread; or until the journal has synced it.
+enum class TUntil { Returned, Synced };
+
+// The milliseconds `command` takes on `program`, until `until`. The journal has written all it
+// had before the command starts, and all the command gave it before this returns, so the
+// journal's work of one side never falls into the time of the other.
+double TimeCommand(TBenchProgram& program, const std::function<void()>& command, TUntil until);
+
+// "drop 20 files, journal on, vs djpeg": the benchmark's name for `command` timed so.
+QString CommandName(const QString& command, TJournal journal, TUntil until,
+                    const QString& reference);
 
 // Lets what is queued run: paints, clipboard requests and replies.
 void ProcessEvents();

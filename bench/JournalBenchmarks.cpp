@@ -1,5 +1,6 @@
 // The session journal: an image kept on disk against PNG at libspng's fastest level with the
-// same row filter, in time and in bytes, and the time from a paste until the image is synced.
+// same row filter, in time and in bytes, and the time from an image reaching a Clip until it is
+// synced. The same through the window, from the clipboard, is among the clipboard's benchmarks.
 #include <spng.h>
 
 #include <QElapsedTimer>
@@ -89,9 +90,10 @@ std::vector<TBenchmark> SyncBenchmarks() {
     world->store.Add(18);
     world->store.KeepJournal(world->dir.filePath(QStringLiteral("state")), nullptr);
     return {
-        {QStringLiteral("paste 24 MP until synced vs PNG level 1 written and synced"), 0.8,
+        {QStringLiteral("24 MP into a Clip until synced vs PNG level 1 synced"), 0.8,
          [world] {
-             // A picture of its own each round, as each paste brings one.
+             // A picture of its own each round, as each paste brings one: the store's own
+             // Load and the journal's thread, as a paste ends with them.
              TBitmap pasted = world->photo;
              pasted.FillRect(QRect(0, 0, 1, 1), world->round++);
              QElapsedTimer clock;

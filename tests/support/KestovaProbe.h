@@ -28,6 +28,8 @@ class KestovaProbe {
     size_t PBsSize() const { return w.PBs.size(); }
     // Waits until the session journal holds the board as it is now.
     void FlushJournal() { w.clips_.FlushJournal(); }
+    // Ends the session as the program does when it ends on purpose: the journal stops for good.
+    void EndSession() { w.clips_.EndSession(); }
     QString JournalFolder() const { return w.clips_.JournalFolder(); }
     // Whether Clip i's pixels left memory, and the journal record that keeps them then.
     bool Released(int i) const { return w.clips_.Released(i); }
