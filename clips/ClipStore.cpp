@@ -4,6 +4,7 @@
 #include <map>
 
 #include "clips/SessionJournal.h"
+#include "clips/SessionReader.h"
 
 TClipStore::TClipStore() = default;
 
@@ -11,6 +12,10 @@ TClipStore::~TClipStore() {
     // The last change still goes to disk; the journal's thread stops before the relay it
     // reports through is gone.
     PostToJournal();
+    if (journal_) {
+        journal_->Flush();
+        RemoveSuperseded(false);
+    }
     journal_.reset();
 }
 
@@ -34,6 +39,7 @@ void TClipStore::KeepJournal(const QString& root, std::function<void(const QStri
                 &relay_,
                 [this, synced = std::move(synced)] {
                     synced_ = synced;
+                    RemoveSuperseded(false);
                     ScheduleBudget();
                 },
                 Qt::QueuedConnection);
@@ -128,6 +134,31 @@ void TClipStore::EndSession() {
         journal_->End();
         journal_.reset();
     }
+    // Whatever the orphans held was dealt with as this program ended.
+    RemoveSuperseded(true);
+}
+
+void TClipStore::Supersede(std::unique_ptr<TOrphanSession> orphan) {
+    if (posting_) {
+        PostToJournal();
+    }
+    if (!journal_) {
+        RemoveSession(orphan->folder);
+        return;
+    }
+    superseded_.emplace_back(journal_->Posted(), std::move(orphan));
+    RemoveSuperseded(false);
+}
+
+void TClipStore::RemoveSuperseded(bool all) {
+    const std::uint64_t written = journal_ ? journal_->Written() : 0;
+    std::erase_if(superseded_, [all, written](const auto& waiting) {
+        if (!all && waiting.first > written) {
+            return false;
+        }
+        RemoveSession(waiting.second->folder);
+        return true;
+    });
 }
 
 void TClipStore::FlushJournal() {

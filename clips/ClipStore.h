@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QObject>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "clips/BoardSnapshot.h"
@@ -12,6 +14,7 @@
 #include "platform/Bitmap.h"
 
 class TSessionJournal;
+struct TOrphanSession;
 
 // The Clips' state without any widget: each Clip's image and unsaved flag, the occupied marks
 // Consolidate takes, the single-level undo slot, the number of Clips and the selected one.
@@ -32,13 +35,17 @@ class TClipStore {
     // the reason when the journal cannot be written, once for the life of the store; writing
     // is tried again at the next change.
     void KeepJournal(const QString& root, std::function<void(const QString&)> warn);
-    // The program ends on purpose: the session is removed and nothing more is kept.
+    // The program ends on purpose: the session, and any it superseded, are removed and nothing
+    // more is kept.
     void EndSession();
-    // Waits until the journal has every change so far: a restored board before the crashed
-    // session goes, and tests.
+    // Waits until the journal has every change so far (tests and benchmarks).
     void FlushJournal();
     // The session folder; empty before the first write or without a journal.
     QString JournalFolder() const;
+    // The crashed session the board was just rebuilt from goes once this session has the board
+    // on disk, or ends on purpose; until then it stays, so a crash or a journal that cannot be
+    // written meanwhile leaves it for the next start. The window never waits for it.
+    void Supersede(std::unique_ptr<TOrphanSession> orphan);
 
     // The memory the pictures may take before some leave it; `released` runs for each Clip whose
     // pixels left, so its thumbnail can let go of them too.
@@ -102,6 +109,8 @@ class TClipStore {
     // changes make one write.
     void Changed();
     void PostToJournal();
+    // Removes the orphans whose board the journal has written; all of them when `all`.
+    void RemoveSuperseded(bool all);
     void Touch(TPictureSlot& slot);
     // Lets the least recently used pictures go once the current event is over, when they pass
     // the budget.
@@ -126,6 +135,9 @@ class TClipStore {
     std::function<void(const QString&)> warn_;
     bool posting_ = false;
     bool warned_ = false;
+    // Orphans waiting for this session to hold their board, with the number of the board that
+    // holds it.
+    std::vector<std::pair<std::uint64_t, std::unique_ptr<TOrphanSession>>> superseded_;
 
     qint64 budget_ = -1;
     std::function<void(int)> released_;

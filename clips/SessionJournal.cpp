@@ -27,6 +27,7 @@ void TSessionJournal::Post(TBoardSnapshot board) {
             return;
         }
         pending_ = std::move(board);
+        ++posted_;
     }
     changed_.notify_all();
 }
@@ -46,6 +47,11 @@ void TSessionJournal::End() {
     writer_.Remove();
     const std::lock_guard lock(mutex_);
     folder_.clear();
+}
+
+std::uint64_t TSessionJournal::Posted() const {
+    const std::lock_guard lock(mutex_);
+    return posted_;
 }
 
 QString TSessionJournal::Folder() const {
@@ -75,6 +81,8 @@ void TSessionJournal::Run() {
             return;
         }
         const TBoardSnapshot board = std::move(*pending_);
+        // A board that waited was replaced by the newer one, so this is the last one posted.
+        const std::uint64_t number = posted_;
         pending_.reset();
         writing_ = true;
         lock.unlock();
@@ -84,6 +92,9 @@ void TSessionJournal::Run() {
         std::set<QString> synced;
         try {
             synced = writer_.Write(board, cancel_);
+            if (!cancel_) {
+                written_ = number;
+            }
         } catch (const EPlatformError& error) {
             failure = error.Message();
         } catch (const std::exception& error) {

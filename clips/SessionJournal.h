@@ -3,6 +3,7 @@
 #include <QString>
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -29,7 +30,11 @@ class TSessionJournal {
     TSessionJournal& operator=(const TSessionJournal&) = delete;
 
     void Post(TBoardSnapshot board);
-    // Waits until every posted board is written or has failed (tests and benchmarks).
+    // Boards are numbered in the order posted, from 1: the number of the last board posted,
+    // and of the last one written whole and synced (0 before the first).
+    std::uint64_t Posted() const;
+    std::uint64_t Written() const { return written_; }
+    // Waits until every posted board is written or has failed.
     void Flush();
     // Stops writing and removes the session: the program ends on purpose.
     void End();
@@ -46,6 +51,8 @@ class TSessionJournal {
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::optional<TBoardSnapshot> pending_;
+    std::uint64_t posted_ = 0;
+    std::atomic<std::uint64_t> written_ = 0;
     bool writing_ = false;
     // The writer's folder as of its last write, for readers on other threads.
     QString folder_;

@@ -20,13 +20,14 @@ QString RestoreQuestion(int images) {
 }  // namespace
 
 void TfKestova::OfferRestore() {
-    const std::unique_ptr<TOrphanSession> orphan = TakeOrphan(JournalRoot());
+    std::unique_ptr<TOrphanSession> orphan = TakeOrphan(JournalRoot());
     if (!orphan) {
         return;
     }
     QStringList lost;
     if (orphan->heldImages < 0) {
         lost << QStringLiteral("the session folder %1 cannot be read").arg(orphan->folder);
+        RemoveSession(orphan->folder);
     } else if (services_.dialogs.ShowMessageBox(
                    {RestoreQuestion(orphan->heldImages), kCaption, Dialogs::Buttons::YesNo,
                     Dialogs::Icon::Question}) == Dialogs::Answer::Yes) {
@@ -36,10 +37,11 @@ void TfKestova::OfferRestore() {
         lost = restored.lost;
         // The images must be safe in this program's session before the old one goes: a crash
         // in between would lose them both.
-        clips_.FlushJournal();
+        clips_.Supersede(std::move(orphan));
+    } else {
+        // The question is asked once for each session.
+        RemoveSession(orphan->folder);
     }
-    // Removed with either answer: the question is asked once for each session.
-    RemoveSession(orphan->folder);
     if (!lost.isEmpty()) {
         services_.dialogs.ShowMessageBox(
             {QStringLiteral("Some of what Vistrel held could not be restored: %1.")

@@ -14,6 +14,7 @@
 #include <iostream>
 #include <optional>
 
+#include "Polling.h"
 #include "ScreenChecks.h"
 #include "XvfbSession.h"
 #include "clips/SessionFolders.h"
@@ -367,8 +368,9 @@ TEST_F(CrashAndRestore, KilledAtRandomTheBoardComesBackOnYesAndIsGoneOnNo) {
         session.Run(
             QStringLiteral("xdotool"),
             {QStringLiteral("key"), restore ? QStringLiteral("Return") : QStringLiteral("Escape")});
-        QThread::msleep(500);
-        EXPECT_FALSE(QFileInfo::exists(orphans.front())) << "the crashed session is still there";
+        // On Yes it goes once the running program's own session holds the board.
+        EXPECT_TRUE(WaitFor([&] { return !QFileInfo::exists(orphans.front()); }, 10000))
+            << "the crashed session is still there";
         if (!restore) {
             // Only the running program's own session is left, and it holds nothing.
             for (const QString& folder : SessionFolders(root)) {

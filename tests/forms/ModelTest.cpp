@@ -284,7 +284,10 @@ std::vector<QString> ModelTest::CrashAndRestore(bool restore) {
         std::count_if(model.images.begin(), model.images.end(), [](int image) { return image; }));
     stepDialogs.answer = restore ? Dialogs::Answer::Yes : Dialogs::Answer::No;
     Window().OfferRestore();
-    // Whatever the answer, the session of the crashed program is gone.
+    // Whatever the answer, the session of the crashed program is gone, on Yes once this
+    // program's own session holds the board.
+    Probe().FlushJournal();
+    QCoreApplication::processEvents();
     EXPECT_LE(SessionFolders(JournalRoot()).size(), 1);
     if (held == 0 || !restore) {
         model = ClipBoardModel();

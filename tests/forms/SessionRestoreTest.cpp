@@ -14,6 +14,7 @@
 #include "platform/Application.h"
 #include "platform/FileIO.h"
 #include "support/MainWindowFixture.h"
+#include "support/ScratchMount.h"
 
 namespace {
 
@@ -43,6 +44,12 @@ class SessionRestore : public MainWindowFixture {
         const std::atomic<bool> notCancelled = false;
         writer.Write(board, notCancelled);
         return writer.Folder();
+    }
+
+    // Lets the journal write what it was given and the window take in its report.
+    void Settle() {
+        Probe().FlushJournal();
+        QCoreApplication::processEvents();
     }
 
     static TBoardSnapshot Board(int clipCount, std::vector<TBoardSnapshot::Clip> clips) {
@@ -82,7 +89,6 @@ TEST_F(SessionRestore, TheNewestOrphanIsOfferedAtEachStartAndYesRebuildsItsBoard
     EXPECT_EQ(
         dialogs.Texts(),
         std::vector<QString>{"Vistrel did not close normally. Restore the 3 images it held?"});
-    EXPECT_FALSE(QFile::exists(olderFolder));
     KestovaProbe p = Probe();
     ASSERT_EQ(p.ClipCt(), 24);
     EXPECT_EQ(p.IMsSize(), 24u);
@@ -96,9 +102,11 @@ TEST_F(SessionRestore, TheNewestOrphanIsOfferedAtEachStartAndYesRebuildsItsBoard
     EXPECT_EQ(p.ubmp().Image(), Solid(4));
     EXPECT_EQ(p.uDirtyFlag(), 1);
 
-    // The restored board is kept by this program's own session from now on.
-    Probe().FlushJournal();
+    // The restored board is kept by this program's own session from now on, and the crashed
+    // one goes once it is.
+    Settle();
     EXPECT_EQ(HeldImages(Probe().JournalFolder()), 3);
+    EXPECT_FALSE(QFile::exists(olderFolder));
     dialogs.messages.clear();
     Window().OfferRestore();
     EXPECT_TRUE(dialogs.messages.empty());
@@ -119,7 +127,44 @@ TEST_F(SessionRestore, WhatCouldNotBeRestoredIsNamedInOneMessage) {
     EXPECT_EQ(dialogs.messages[1].icon, Dialogs::Icon::Warning);
     EXPECT_EQ(Probe().bmp(2).Image(), Solid(1));
     EXPECT_TRUE(Probe().bmp(4).Empty());
+    Settle();
     EXPECT_FALSE(QFile::exists(folder));
+}
+
+TEST_F(SessionRestore, ACrashedSessionStaysUntilItsBoardIsKeptAgainOrTheProgramEndsOnPurpose) {
+    ScratchMount disk(64 * 1024);
+    if (!disk.IsMounted()) {
+        GTEST_SKIP() << disk.Reason().toStdString();
+    }
+    qputenv("XDG_STATE_HOME", disk.Path().toUtf8());
+    const QString folder = Orphan(Board(18, {{2, 1, Picture(1), {}}, {4, 1, Picture(2), {}}}));
+    disk.Fill();
+    CreateWindow();
+    bool ended = false;
+    TApplication::Instance()->SetTerminateStep([&ended] { ended = true; });
+    dialogs.answers = {Dialogs::Answer::Yes};
+    Window().OfferRestore();
+    Settle();
+    EXPECT_EQ(Probe().bmp(4).Image(), Solid(2));
+    // This session cannot keep the board on the full disk: the crashed one still does.
+    EXPECT_EQ(HeldImages(folder), 2);
+
+    Window().Exit1->trigger();
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(SessionFolders(JournalRoot()).isEmpty());
+}
+
+TEST_F(SessionRestore, AnEndNotAskedForRightAfterARestoreLeavesOnlyTheNewSession) {
+    const QString folder = Orphan(Board(18, {{2, 1, Picture(1), {}}}));
+    CreateWindow();
+    dialogs.answers = {Dialogs::Answer::Yes};
+    Window().OfferRestore();
+    // As a logout ends the program: the board is written on the way out.
+    DestroyWindow();
+    const QStringList sessions = SessionFolders(JournalRoot());
+    ASSERT_EQ(sessions.size(), 1);
+    EXPECT_NE(sessions[0], folder);
+    EXPECT_EQ(HeldImages(sessions[0]), 1);
 }
 
 TEST_F(SessionRestore, AnOrphanWithoutImagesGoesWithoutAQuestion) {
