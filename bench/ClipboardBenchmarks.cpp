@@ -102,10 +102,10 @@ struct TClipboardWorld {
     }
 };
 
-// Until synced, a paste may take as long again as the clipboard's own reading: the image is
-// on disk about two seconds after it reached its Clip.
+// A pasted image is on disk about two seconds after it reached its Clip; reading the clipboard
+// takes Qt one to three seconds here, so until synced a paste may take twice as long as that.
 constexpr double kPasteTarget = 0.7;
-constexpr double kPasteUntilSyncedTarget = 1.4;
+constexpr double kPasteUntilSyncedTarget = 2.0;
 
 TBenchmark PasteBenchmark(std::shared_ptr<TClipboardWorld> world, const QString& what, QString png,
                           TJournal journal, TUntil until) {

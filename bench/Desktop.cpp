@@ -84,8 +84,13 @@ void SettleJournal(TBenchProgram& program) {
     ProcessEvents();
 }
 
-double TimeCommand(TBenchProgram& program, const std::function<void()>& command, TUntil until) {
+double TimeCommand(TBenchProgram& program, const std::function<void()>& command, TUntil until,
+                   const std::function<void()>& busyWith) {
     SettleJournal(program);
+    if (busyWith) {
+        busyWith();
+        ProcessEvents();
+    }
     const double ms = Timed([&] {
         command();
         ProcessEvents();

@@ -61,8 +61,11 @@ enum class TUntil { Returned, Synced };
 
 // The milliseconds `command` takes on `program`, until `until`. The journal has written all it
 // had before the command starts, and all the command gave it before this returns, so the
-// journal's work of one side never falls into the time of the other.
-double TimeCommand(TBenchProgram& program, const std::function<void()>& command, TUntil until);
+// journal's work of one side never falls into the time of the other. `busyWith`, when given,
+// runs untimed just before the command and is handed to the journal, which is then writing what
+// it changed while the command runs.
+double TimeCommand(TBenchProgram& program, const std::function<void()>& command, TUntil until,
+                   const std::function<void()>& busyWith = nullptr);
 
 // "drop 20 files, journal on, vs djpeg": the benchmark's name for `command` timed so.
 QString CommandName(const QString& command, TJournal journal, TUntil until,

@@ -24,25 +24,32 @@ struct TFilesWorld {
     std::unique_ptr<TBenchProgram> program;
 };
 
+void DropAll(const TFilesWorld& world) {
+    TfKestova& window = world.program->Window();
+    window.AcceptFiles(world.inputs->files.jpegs, QPoint(-1, -1), 1);
+    PaintNow(window);
+}
+
 TMeasure DropFiles(std::shared_ptr<TFilesWorld> world, TUntil until) {
     return [world, until] {
-        TfKestova& window = world->program->Window();
-        window.bClearClick();
+        world->program->Window().bClearClick();
         return TimeCommand(
-            *world->program,
-            [world, &window] {
-                window.AcceptFiles(world->inputs->files.jpegs, QPoint(-1, -1), 1);
-                PaintNow(window);
-            },
-            until);
+            *world->program, [world] { DropAll(*world); }, until);
     };
 }
 
-TMeasure SaveAll(std::shared_ptr<TFilesWorld> world) {
-    return [world] {
+// Save All of what the drop left. Just after a drop, as a user saves what was just dropped, the
+// journal is still writing the dropped pictures while Save All runs.
+TMeasure SaveAll(std::shared_ptr<TFilesWorld> world, bool justDropped) {
+    return [world, justDropped] {
+        TfKestova& window = world->program->Window();
+        const auto dropAgain = [world, &window] {
+            window.bClearClick();
+            DropAll(*world);
+        };
         return TimeCommand(
-            *world->program, [world] { world->program->Window().SaveAll1Click(); },
-            TUntil::Returned);
+            *world->program, [&window] { window.SaveAll1Click(); }, TUntil::Returned,
+            justDropped ? std::function<void()>(dropAgain) : nullptr);
     };
 }
 
@@ -72,10 +79,10 @@ std::shared_ptr<TFilesWorld> FilesWorld(std::shared_ptr<const TFileInputs> input
     return world;
 }
 
-// Until synced, a drop may take a few times as long as djpeg reading the files: the journal
-// writes them one after another from a thread of lower priority.
+// Until synced, a drop takes the drop itself and then the journal's work: one picture after
+// another on one core, each record about twice the work of decoding the JPEG, plus its write.
 constexpr double kDropTarget = 0.6;
-constexpr double kDropUntilSyncedTarget = 3.0;
+constexpr double kDropUntilSyncedTarget = 5.0;
 constexpr double kSaveAllTarget = 0.6;
 
 std::vector<TBenchmark> FileBenchmarks() {
@@ -94,10 +101,13 @@ std::vector<TBenchmark> FileBenchmarks() {
          DropFiles(on, TUntil::Returned), Djpeg(inputs)},
         {CommandName(drop, TJournal::On, TUntil::Synced, djpeg), kDropUntilSyncedTarget,
          DropFiles(on, TUntil::Synced), Djpeg(inputs)},
-        {CommandName(saveAll, TJournal::Off, TUntil::Returned, cjpeg), kSaveAllTarget, SaveAll(off),
-         Cjpeg(inputs)},
-        {CommandName(saveAll, TJournal::On, TUntil::Returned, cjpeg), kSaveAllTarget, SaveAll(on),
-         Cjpeg(inputs)},
+        {CommandName(saveAll, TJournal::Off, TUntil::Returned, cjpeg), kSaveAllTarget,
+         SaveAll(off, false), Cjpeg(inputs)},
+        {CommandName(saveAll, TJournal::On, TUntil::Returned, cjpeg), kSaveAllTarget,
+         SaveAll(on, false), Cjpeg(inputs)},
+        {CommandName(saveAll + QStringLiteral(" just dropped"), TJournal::On, TUntil::Returned,
+                     cjpeg),
+         kSaveAllTarget, SaveAll(on, true), Cjpeg(inputs)},
     };
 }
 
