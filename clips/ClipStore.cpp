@@ -139,9 +139,7 @@ void TClipStore::EndSession() {
 }
 
 void TClipStore::Supersede(std::unique_ptr<TOrphanSession> orphan) {
-    if (posting_) {
-        PostToJournal();
-    }
+    PostToJournal();
     if (!journal_) {
         RemoveSession(orphan->folder);
         return;
