@@ -74,14 +74,7 @@ std::unique_ptr<WaylandOffer> WaylandOffer::Make() {
     return qt ? std::unique_ptr<WaylandOffer>(new WaylandOffer(*qt)) : nullptr;
 }
 
-WaylandOffer::WaylandOffer(const QtOffer& qt) : qt_(qt) {
-    connect(QGuiApplication::clipboard(), &QClipboard::changed, this,
-            [this](QClipboard::Mode mode) {
-                if (mode == QClipboard::Clipboard) {
-                    ++changes_;
-                }
-            });
-}
+WaylandOffer::WaylandOffer(const QtOffer& qt) : qt_(qt) {}
 
 WaylandOffer::~WaylandOffer() = default;
 
@@ -113,22 +106,15 @@ QByteArray WaylandOffer::Read(const QString& type, const TCancelSignal& cancel) 
     }
     const FileDescriptor reading(ends[0]);
     bool asked = false;
-    quint64 changesAsked = 0;
-    OnInterfaceThread([&] {
-        asked = Ask(type, ends[1]);
-        changesAsked = changes_;
-    });
+    OnInterfaceThread([&] { asked = Ask(type, ends[1]); });
     // The request carried a copy of the writing end: the program offering the data holds the
-    // only one left, so the pipe ends when it has written all, or has gone.
+    // only one left, so the pipe ends when it has written all, or has gone. Wayland tells the
+    // two apart by nothing: Qt drops its offer whenever the window loses the keyboard, and the
+    // compositor sends a new one when it comes back, so the data of a program that died
+    // half-way fails to decode instead.
     close(ends[1]);
     if (!asked) {
         throw EPlatformError(TransferMessages::OwnerGone());
     }
-    QByteArray data = ReadPipe(reading.Get(), TTransferLimits{}, &cancel);
-    bool replaced = false;
-    OnInterfaceThread([&] { replaced = changes_ != changesAsked; });
-    if (replaced) {
-        throw EPlatformError(TransferMessages::OwnerGone());
-    }
-    return data;
+    return ReadPipe(reading.Get(), TTransferLimits{}, &cancel);
 }

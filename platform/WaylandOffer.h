@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QObject>
 #include <memory>
 
 #include "platform/ForeignOffer.h"
@@ -15,7 +14,7 @@
 // lets a client have one data device only. So the offer is reached through two functions the
 // Qt Wayland library exports for itself, found when the program starts, for the Qt version
 // whose layout is known; elsewhere Qt's clipboard serves as before.
-class WaylandOffer : public QObject, public ForeignOffer {
+class WaylandOffer : public ForeignOffer {
   public:
     // Null where Qt's offer cannot be reached safely.
     static std::unique_ptr<WaylandOffer> Make();
@@ -33,6 +32,4 @@ class WaylandOffer : public QObject, public ForeignOffer {
     bool Ask(const QString& type, int fd) const;
 
     const QtOffer& qt_;
-    // Counts the clipboard's changes, so a transfer tells whether its owner went meanwhile.
-    quint64 changes_ = 0;
 };
