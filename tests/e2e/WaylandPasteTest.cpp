@@ -147,7 +147,7 @@ TEST_F(WaylandPaste, AnOwnerThatNeverWritesFreezesNothing) {
     Key(QStringLiteral("Escape"));
 
     // The paste waits for the owner until Escape. (A paste after the message box is left out:
-    // in this session keys no longer reached the window once the box had closed.)
+    // weston's kiosk shell gives the keyboard to no window once the box has closed.)
     Key(QStringLiteral("ctrl+v"));
     QThread::msleep(1500);
     Key(QStringLiteral("Escape"));
