@@ -10,17 +10,12 @@
 #include <QThread>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <typeinfo>
 
 #include "platform/Error.h"
 #include "platform/PipeTransfer.h"
 #include "platform/TransferLimits.h"
-
-// The functions of Qt's Wayland offer, called with its data-offer interface as `this`.
-struct WaylandOffer::QtOffer {
-    void (*startReceiving)(void* offer, const QString& type, int fd);
-    QMimeData* (*mimeData)(void* offer);
-};
 
 namespace {
 
@@ -40,22 +35,26 @@ class FileDescriptor {
     int fd_;
 };
 
-const WaylandOffer::QtOffer* FindQtOffer() {
+std::optional<WaylandOffer::QtOffer> FindQtOffer() {
     if (std::strcmp(qVersion(), kKnownQtVersion) != 0) {
-        return nullptr;
+        return std::nullopt;
     }
-    // Loaded already by Qt's Wayland platform; never loaded here.
+    // Loaded already by Qt's Wayland platform, which keeps it for the program's life; never
+    // loaded here.
     void* library = dlopen("libQt6WaylandClient.so.6", RTLD_NOW | RTLD_NOLOAD);
     if (!library) {
-        return nullptr;
+        return std::nullopt;
     }
-    static WaylandOffer::QtOffer functions{
+    const WaylandOffer::QtOffer functions{
         reinterpret_cast<decltype(WaylandOffer::QtOffer::startReceiving)>(dlsym(
             library, "_ZThn16_N15QtWaylandClient17QWaylandDataOffer14startReceivingERK7QStringi")),
         reinterpret_cast<decltype(WaylandOffer::QtOffer::mimeData)>(
             dlsym(library, "_ZThn16_N15QtWaylandClient17QWaylandDataOffer8mimeDataEv"))};
     dlclose(library);
-    return functions.startReceiving && functions.mimeData ? &functions : nullptr;
+    if (!functions.startReceiving || !functions.mimeData) {
+        return std::nullopt;
+    }
+    return functions;
 }
 
 // Runs `step` on the interface thread, where Qt's Wayland objects live, and waits for it.
@@ -70,11 +69,9 @@ void OnInterfaceThread(const std::function<void()>& step) {
 }  // namespace
 
 std::unique_ptr<WaylandOffer> WaylandOffer::Make() {
-    const QtOffer* qt = FindQtOffer();
+    const std::optional<QtOffer> qt = FindQtOffer();
     return qt ? std::unique_ptr<WaylandOffer>(new WaylandOffer(*qt)) : nullptr;
 }
-
-WaylandOffer::WaylandOffer(const QtOffer& qt) : qt_(qt) {}
 
 WaylandOffer::~WaylandOffer() = default;
 
