@@ -22,7 +22,7 @@ class Clipboard {
 
 // The desktop's clipboard: this program's own image through Qt; another program's image read
 // apart from Qt's clipboard, in the background, waiting as long as that program is working on
-// it (X11 selections or the Wayland data device).
+// it (X11 selections, or Qt's offer of the Wayland clipboard read through a pipe of its own).
 class QtClipboard : public Clipboard {
   public:
     QtClipboard();

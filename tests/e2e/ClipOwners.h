@@ -7,6 +7,8 @@
 
 #include "XvfbSession.h"
 
+class WestonSession;
+
 // A program a test started, ended when the test lets go of it.
 struct KillProcess {
     void operator()(QProcess* process) const;
@@ -18,3 +20,5 @@ using TStartedProcess = std::unique_ptr<QProcess, KillProcess>;
 // then.
 TStartedProcess StartClipOwner(XvfbSession& session, const QStringList& arguments,
                                const QString& program = QStringLiteral(VISTREL_CLIP_OWNER));
+// The same on the compositor, with the tests' own Wayland owner (e2e/wlowner).
+TStartedProcess StartClipOwner(WestonSession& weston, const QStringList& arguments);
