@@ -35,11 +35,15 @@ class SlowPaste : public ::testing::Test {
     }
 
     // Copies the selected Clip back, pressing Ctrl+C until the program owns the clipboard (keys
-    // are held off while a paste is under way); the picture other programs then read.
+    // are held off while a paste is under way); the picture other programs then read, null when
+    // the program did not take the clipboard (the owner that offered the picture would otherwise
+    // answer in its place).
     QImage CopyBack(int timeoutMs) {
         const QDeadlineTimer deadline(timeoutMs);
-        while (!deadline.hasExpired() &&
-               !Clipboard(QStringLiteral("TARGETS")).contains("application/x-qt-image")) {
+        while (!Clipboard(QStringLiteral("TARGETS")).contains("application/x-qt-image")) {
+            if (deadline.hasExpired()) {
+                return {};
+            }
             Key(QStringLiteral("ctrl+c"));
             QThread::msleep(300);
         }
