@@ -3,6 +3,7 @@
 #include <libdeflate.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -52,16 +53,41 @@ void Differences(const uchar* row, qint64 size, qint64 stride, unsigned char* ou
     }
 }
 
-void Sums(const unsigned char* in, qint64 size, qint64 stride, uchar* row) {
-    std::copy(in, in + std::min(size, stride), row);
-    for (qint64 k = stride; k < size; ++k) {
-        row[k] = static_cast<uchar>(in[k] + row[k - stride]);
+// The running sum of each byte of a pixel stays in a register: reading it back from the row
+// just written would make every byte wait for the store before it. `in` may be `row`.
+template <int Stride>
+void SumsOfStride(const unsigned char* in, qint64 size, uchar* row) {
+    std::array<unsigned char, Stride> left{};
+    for (qint64 k = 0; k + Stride <= size; k += Stride) {
+        for (int c = 0; c < Stride; ++c) {
+            left[c] = static_cast<unsigned char>(left[c] + in[k + c]);
+            row[k + c] = left[c];
+        }
     }
 }
 
-void AppendHeader(QByteArray& record, const TBitmap& bitmap) {
+void Sums(const unsigned char* in, qint64 size, qint64 stride, uchar* row) {
+    switch (stride) {
+        case 1:
+            return SumsOfStride<1>(in, size, row);
+        case 2:
+            return SumsOfStride<2>(in, size, row);
+        case 3:
+            return SumsOfStride<3>(in, size, row);
+        case 4:
+            return SumsOfStride<4>(in, size, row);
+        default:
+            // Deeper formats (64 and 128 bits a pixel) come rarely from a clipboard.
+            std::copy(in, in + std::min(size, stride), row);
+            for (qint64 k = stride; k < size; ++k) {
+                row[k] = static_cast<uchar>(in[k] + row[k - stride]);
+            }
+    }
+}
+
+QByteArray Header(const TBitmap& bitmap) {
     const QImage& image = bitmap.Image();
-    record.append(kTag);
+    QByteArray record(kTag);
     AppendU32(record, static_cast<std::uint32_t>(image.width()));
     AppendU32(record, static_cast<std::uint32_t>(image.height()));
     AppendU32(record, static_cast<std::uint32_t>(image.format()));
@@ -76,9 +102,10 @@ void AppendHeader(QByteArray& record, const TBitmap& bitmap) {
     }
     AppendU32(record, static_cast<std::uint32_t>(bitmap.SourceBytes().size()));
     record.append(bitmap.SourceBytes());
+    return record;
 }
 
-void AppendPixels(QByteArray& record, const QImage& image) {
+void WritePixels(TChecksummedSink& record, const QImage& image) {
     const std::unique_ptr<libdeflate_compressor, TCompressorFree> compressor(
         libdeflate_alloc_compressor(kLevel));
     if (!compressor) {
@@ -99,8 +126,10 @@ void AppendPixels(QByteArray& record, const QImage& image) {
         packed.resize(libdeflate_deflate_compress_bound(compressor.get(), strip.size()));
         const size_t size = libdeflate_deflate_compress(compressor.get(), strip.data(),
                                                         strip.size(), packed.data(), packed.size());
-        AppendU32(record, static_cast<std::uint32_t>(size));
-        record.append(reinterpret_cast<const char*>(packed.data()), static_cast<qsizetype>(size));
+        QByteArray field;
+        AppendU32(field, static_cast<std::uint32_t>(size));
+        record.Write(field);
+        record.Write(QByteArrayView(packed.data(), static_cast<qsizetype>(size)));
     }
 }
 
@@ -115,19 +144,25 @@ QImage ReadPixels(TRecordReader& reader, qint64 width, qint64 height, QImage::Fo
     const qint64 rowBytes = RowBytes(image);
     const qint64 stride = PixelStride(image);
     const int stripRows = StripRows(image);
+    // Rows without padding take a strip straight into the picture, and their sums in place.
+    const bool unpadded = rowBytes == image.bytesPerLine();
     std::vector<unsigned char> strip;
     for (int top = 0; top < image.height(); top += stripRows) {
         const int rows = std::min(stripRows, image.height() - top);
-        strip.resize(static_cast<size_t>(rowBytes * rows));
-        const QByteArray packed = reader.Bytes(reader.U32());
+        const auto size = static_cast<size_t>(rowBytes * rows);
+        if (!unpadded) {
+            strip.resize(size);
+        }
+        unsigned char* out = unpadded ? image.scanLine(top) : strip.data();
+        const QByteArrayView packed = reader.View(reader.U32());
         // Without a place for the actual size, anything short of filling the strip fails.
-        if (libdeflate_deflate_decompress(decompressor.get(), packed.constData(),
-                                          static_cast<size_t>(packed.size()), strip.data(),
-                                          strip.size(), nullptr) != LIBDEFLATE_SUCCESS) {
+        if (libdeflate_deflate_decompress(decompressor.get(), packed.data(),
+                                          static_cast<size_t>(packed.size()), out, size,
+                                          nullptr) != LIBDEFLATE_SUCCESS) {
             throw EPlatformError(QStringLiteral("The image record is damaged"));
         }
         for (int y = 0; y < rows; ++y) {
-            Sums(strip.data() + rowBytes * y, rowBytes, stride, image.scanLine(top + y));
+            Sums(out + rowBytes * y, rowBytes, stride, image.scanLine(top + y));
         }
     }
     return image;
@@ -135,16 +170,21 @@ QImage ReadPixels(TRecordReader& reader, qint64 width, qint64 height, QImage::Fo
 
 }  // namespace
 
+void WriteImageRecord(const TBitmap& image, const TByteSink& write) {
+    TChecksummedSink record(write);
+    record.Write(Header(image));
+    WritePixels(record, image.Image());
+    record.Finish();
+}
+
 QByteArray EncodeImageRecord(const TBitmap& image) {
     QByteArray record;
-    AppendHeader(record, image);
-    AppendPixels(record, image.Image());
-    AppendChecksum(record);
+    WriteImageRecord(image, [&record](QByteArrayView bytes) { record.append(bytes); });
     return record;
 }
 
 TBitmap DecodeImageRecord(const QByteArray& record, qint64 maxPixels) {
-    const QByteArray body = CheckedBody(record, kWhat);
+    const QByteArrayView body = CheckedBody(record, kWhat);
     TRecordReader reader(body, kWhat);
     reader.ExpectTag(kTag);
     const std::uint32_t width = reader.U32();

@@ -99,8 +99,9 @@ TEST(JournalRecords, DamagedImageRecordsAreRefused) {
 
 // Records whose checksum is right but whose fields lie: a reader of a record made on purpose.
 TEST(JournalRecords, RecordsWithLyingFieldsAndARightChecksumAreRefused) {
-    const QByteArray body = CheckedBody(
-        EncodeImageRecord(Noise(6, 5, QImage::Format_RGB32, TPixelFormat::pf32bit, 9)), "x");
+    const QByteArray record =
+        EncodeImageRecord(Noise(6, 5, QImage::Format_RGB32, TPixelFormat::pf32bit, 9));
+    const QByteArray body = CheckedBody(record, "x").toByteArray();
     const qsizetype width = 13;  // after the tag "VistrelImage1"
     struct Case {
         const char* name;
