@@ -3,10 +3,10 @@
 #include <libdeflate.h>
 
 #include <algorithm>
-#include <array>
 #include <memory>
 #include <vector>
 
+#include "clips/LeftDifferences.h"
 #include "clips/RecordChecks.h"
 #include "platform/Error.h"
 #include "platform/ImageLimits.h"
@@ -35,8 +35,7 @@ qint64 RowBytes(const QImage& image) {
     return (qint64(image.width()) * image.depth() + 7) / 8;
 }
 
-// Neighbouring pixels of photos and screenshots differ little, so each byte is stored as its
-// difference from the same byte of the pixel to its left: deflate finds far more to shorten.
+// The bytes of a pixel, each stored as its difference from the pixel to its left.
 qint64 PixelStride(const QImage& image) {
     return std::max(1, image.depth() / 8);
 }
@@ -44,45 +43,6 @@ qint64 PixelStride(const QImage& image) {
 int StripRows(const QImage& image) {
     return static_cast<int>(
         std::max<qint64>(1, kStripBytes / std::max<qint64>(1, RowBytes(image))));
-}
-
-void Differences(const uchar* row, qint64 size, qint64 stride, unsigned char* out) {
-    std::copy(row, row + std::min(size, stride), out);
-    for (qint64 k = stride; k < size; ++k) {
-        out[k] = static_cast<unsigned char>(row[k] - row[k - stride]);
-    }
-}
-
-// The running sum of each byte of a pixel stays in a register: reading it back from the row
-// just written would make every byte wait for the store before it. `in` may be `row`.
-template <int Stride>
-void SumsOfStride(const unsigned char* in, qint64 size, uchar* row) {
-    std::array<unsigned char, Stride> left{};
-    for (qint64 k = 0; k + Stride <= size; k += Stride) {
-        for (int c = 0; c < Stride; ++c) {
-            left[c] = static_cast<unsigned char>(left[c] + in[k + c]);
-            row[k + c] = left[c];
-        }
-    }
-}
-
-void Sums(const unsigned char* in, qint64 size, qint64 stride, uchar* row) {
-    switch (stride) {
-        case 1:
-            return SumsOfStride<1>(in, size, row);
-        case 2:
-            return SumsOfStride<2>(in, size, row);
-        case 3:
-            return SumsOfStride<3>(in, size, row);
-        case 4:
-            return SumsOfStride<4>(in, size, row);
-        default:
-            // Deeper formats (64 and 128 bits a pixel) come rarely from a clipboard.
-            std::copy(in, in + std::min(size, stride), row);
-            for (qint64 k = stride; k < size; ++k) {
-                row[k] = static_cast<uchar>(in[k] + row[k - stride]);
-            }
-    }
 }
 
 QByteArray Header(const TBitmap& bitmap) {
@@ -120,8 +80,8 @@ void WritePixels(TChecksummedSink& record, const QImage& image) {
         const int rows = std::min(stripRows, image.height() - top);
         strip.resize(static_cast<size_t>(rowBytes * rows));
         for (int y = 0; y < rows; ++y) {
-            Differences(image.constScanLine(top + y), rowBytes, stride,
-                        strip.data() + rowBytes * y);
+            LeftDifferences(image.constScanLine(top + y), rowBytes, stride,
+                            strip.data() + rowBytes * y);
         }
         packed.resize(libdeflate_deflate_compress_bound(compressor.get(), strip.size()));
         const size_t size = libdeflate_deflate_compress(compressor.get(), strip.data(),
@@ -162,7 +122,7 @@ QImage ReadPixels(TRecordReader& reader, qint64 width, qint64 height, QImage::Fo
             throw EPlatformError(QStringLiteral("The image record is damaged"));
         }
         for (int y = 0; y < rows; ++y) {
-            Sums(out + rowBytes * y, rowBytes, stride, image.scanLine(top + y));
+            UndoLeftDifferences(out + rowBytes * y, rowBytes, stride, image.scanLine(top + y));
         }
     }
     return image;
