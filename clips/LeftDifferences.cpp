@@ -15,11 +15,16 @@ namespace {
 template <int Stride>
 void RunningSums(const uchar* in, qint64 from, qint64 size, std::array<uchar, Stride> left,
                  uchar* row) {
-    for (qint64 k = from; k + Stride <= size; k += Stride) {
+    qint64 k = from;
+    for (; k + Stride <= size; k += Stride) {
         for (int c = 0; c < Stride; ++c) {
             left[c] = static_cast<uchar>(left[c] + in[k + c]);
             row[k + c] = left[c];
         }
+    }
+    // The bytes of a last, partial pixel, so a row of any length comes back.
+    for (int c = 0; k + c < size; ++c) {
+        row[k + c] = static_cast<uchar>(left[static_cast<size_t>(c)] + in[k + c]);
     }
 }
 
