@@ -132,9 +132,10 @@ int RunBudgetMemoryChild(int argc, char** argv, int count) {
     while (probe.ClipCt() <= count) {
         window.bAddClick();
     }
-    const QImage photo = SyntheticPhoto(kWidth, kHeight, QImage::Format_RGB32);
     for (int k = 0; k < count; ++k) {
-        QImage picture = photo;
+        // Made anew each time: a pattern kept beside them would count as the program's memory,
+        // which a clipboard filled by another program never is.
+        QImage picture = SyntheticPhoto(kWidth, kHeight, QImage::Format_RGB32);
         picture.setPixel(0, 0, qRgb(k, k, k));
         QGuiApplication::clipboard()->setImage(picture);
         picture = QImage();

@@ -61,7 +61,7 @@ QByteArray EncodeBoardRecord(const TBoardRecord& board) {
 }
 
 TBoardRecord DecodeBoardRecord(const QByteArray& record) {
-    const QByteArray body = CheckedBody(record, kWhat);
+    const QByteArrayView body = CheckedBody(record, kWhat);
     TRecordReader reader(body, kWhat);
     reader.ExpectTag(kTag);
     TBoardRecord board;

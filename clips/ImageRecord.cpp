@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "clips/LeftDifferences.h"
 #include "clips/RecordChecks.h"
 #include "platform/Error.h"
 #include "platform/ImageLimits.h"
@@ -34,8 +35,7 @@ qint64 RowBytes(const QImage& image) {
     return (qint64(image.width()) * image.depth() + 7) / 8;
 }
 
-// Neighbouring pixels of photos and screenshots differ little, so each byte is stored as its
-// difference from the same byte of the pixel to its left: deflate finds far more to shorten.
+// The bytes of a pixel, each stored as its difference from the pixel to its left.
 qint64 PixelStride(const QImage& image) {
     return std::max(1, image.depth() / 8);
 }
@@ -45,23 +45,9 @@ int StripRows(const QImage& image) {
         std::max<qint64>(1, kStripBytes / std::max<qint64>(1, RowBytes(image))));
 }
 
-void Differences(const uchar* row, qint64 size, qint64 stride, unsigned char* out) {
-    std::copy(row, row + std::min(size, stride), out);
-    for (qint64 k = stride; k < size; ++k) {
-        out[k] = static_cast<unsigned char>(row[k] - row[k - stride]);
-    }
-}
-
-void Sums(const unsigned char* in, qint64 size, qint64 stride, uchar* row) {
-    std::copy(in, in + std::min(size, stride), row);
-    for (qint64 k = stride; k < size; ++k) {
-        row[k] = static_cast<uchar>(in[k] + row[k - stride]);
-    }
-}
-
-void AppendHeader(QByteArray& record, const TBitmap& bitmap) {
+QByteArray Header(const TBitmap& bitmap) {
     const QImage& image = bitmap.Image();
-    record.append(kTag);
+    QByteArray record(kTag);
     AppendU32(record, static_cast<std::uint32_t>(image.width()));
     AppendU32(record, static_cast<std::uint32_t>(image.height()));
     AppendU32(record, static_cast<std::uint32_t>(image.format()));
@@ -76,9 +62,10 @@ void AppendHeader(QByteArray& record, const TBitmap& bitmap) {
     }
     AppendU32(record, static_cast<std::uint32_t>(bitmap.SourceBytes().size()));
     record.append(bitmap.SourceBytes());
+    return record;
 }
 
-void AppendPixels(QByteArray& record, const QImage& image) {
+void WritePixels(TChecksummedSink& record, const QImage& image) {
     const std::unique_ptr<libdeflate_compressor, TCompressorFree> compressor(
         libdeflate_alloc_compressor(kLevel));
     if (!compressor) {
@@ -93,14 +80,16 @@ void AppendPixels(QByteArray& record, const QImage& image) {
         const int rows = std::min(stripRows, image.height() - top);
         strip.resize(static_cast<size_t>(rowBytes * rows));
         for (int y = 0; y < rows; ++y) {
-            Differences(image.constScanLine(top + y), rowBytes, stride,
-                        strip.data() + rowBytes * y);
+            LeftDifferences(image.constScanLine(top + y), rowBytes, stride,
+                            strip.data() + rowBytes * y);
         }
         packed.resize(libdeflate_deflate_compress_bound(compressor.get(), strip.size()));
         const size_t size = libdeflate_deflate_compress(compressor.get(), strip.data(),
                                                         strip.size(), packed.data(), packed.size());
-        AppendU32(record, static_cast<std::uint32_t>(size));
-        record.append(reinterpret_cast<const char*>(packed.data()), static_cast<qsizetype>(size));
+        QByteArray field;
+        AppendU32(field, static_cast<std::uint32_t>(size));
+        record.Write(field);
+        record.Write(QByteArrayView(packed.data(), static_cast<qsizetype>(size)));
     }
 }
 
@@ -115,19 +104,25 @@ QImage ReadPixels(TRecordReader& reader, qint64 width, qint64 height, QImage::Fo
     const qint64 rowBytes = RowBytes(image);
     const qint64 stride = PixelStride(image);
     const int stripRows = StripRows(image);
+    // Rows without padding take a strip straight into the picture, and their sums in place.
+    const bool unpadded = rowBytes == image.bytesPerLine();
     std::vector<unsigned char> strip;
     for (int top = 0; top < image.height(); top += stripRows) {
         const int rows = std::min(stripRows, image.height() - top);
-        strip.resize(static_cast<size_t>(rowBytes * rows));
-        const QByteArray packed = reader.Bytes(reader.U32());
+        const auto size = static_cast<size_t>(rowBytes * rows);
+        if (!unpadded) {
+            strip.resize(size);
+        }
+        unsigned char* out = unpadded ? image.scanLine(top) : strip.data();
+        const QByteArrayView packed = reader.View(reader.U32());
         // Without a place for the actual size, anything short of filling the strip fails.
-        if (libdeflate_deflate_decompress(decompressor.get(), packed.constData(),
-                                          static_cast<size_t>(packed.size()), strip.data(),
-                                          strip.size(), nullptr) != LIBDEFLATE_SUCCESS) {
+        if (libdeflate_deflate_decompress(decompressor.get(), packed.data(),
+                                          static_cast<size_t>(packed.size()), out, size,
+                                          nullptr) != LIBDEFLATE_SUCCESS) {
             throw EPlatformError(QStringLiteral("The image record is damaged"));
         }
         for (int y = 0; y < rows; ++y) {
-            Sums(strip.data() + rowBytes * y, rowBytes, stride, image.scanLine(top + y));
+            UndoLeftDifferences(out + rowBytes * y, rowBytes, stride, image.scanLine(top + y));
         }
     }
     return image;
@@ -135,16 +130,21 @@ QImage ReadPixels(TRecordReader& reader, qint64 width, qint64 height, QImage::Fo
 
 }  // namespace
 
+void WriteImageRecord(const TBitmap& image, const TByteSink& write) {
+    TChecksummedSink record(write);
+    record.Write(Header(image));
+    WritePixels(record, image.Image());
+    record.Finish();
+}
+
 QByteArray EncodeImageRecord(const TBitmap& image) {
     QByteArray record;
-    AppendHeader(record, image);
-    AppendPixels(record, image.Image());
-    AppendChecksum(record);
+    WriteImageRecord(image, [&record](QByteArrayView bytes) { record.append(bytes); });
     return record;
 }
 
 TBitmap DecodeImageRecord(const QByteArray& record, qint64 maxPixels) {
-    const QByteArray body = CheckedBody(record, kWhat);
+    const QByteArrayView body = CheckedBody(record, kWhat);
     TRecordReader reader(body, kWhat);
     reader.ExpectTag(kTag);
     const std::uint32_t width = reader.U32();

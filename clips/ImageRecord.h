@@ -2,11 +2,15 @@
 
 #include <QByteArray>
 
+#include "clips/RecordChecks.h"
 #include "platform/Bitmap.h"
 #include "platform/ImageLimits.h"
 
 // A Clip's image as the session journal keeps it: lossless, with the depth, palette, bit masks
 // and source bytes it came with, deflated, its length and checksum checked on reading.
 QByteArray EncodeImageRecord(const TBitmap& image);
+// The same record handed to `write` in pieces: the journal writes a large picture's record
+// without holding it whole beside the picture.
+void WriteImageRecord(const TBitmap& image, const TByteSink& write);
 // The image of a record; raises the platform error when the record is damaged or truncated.
 TBitmap DecodeImageRecord(const QByteArray& record, qint64 maxPixels = kMaxImagePixels);

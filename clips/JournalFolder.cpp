@@ -26,7 +26,7 @@ class TFileDescriptor {
     int fd_;
 };
 
-void WriteAll(int fd, const QByteArray& bytes, const QString& path) {
+void WriteAll(int fd, QByteArrayView bytes, const QString& path) {
     const char* at = bytes.constData();
     qint64 left = bytes.size();
     while (left > 0) {
@@ -56,6 +56,11 @@ void TJournalFolder::Operation() {
 }
 
 void TJournalFolder::WriteWhole(const QString& name, const QByteArray& bytes) {
+    WriteWhole(name, [&bytes](const TByteSink& write) { write(bytes); });
+}
+
+void TJournalFolder::WriteWhole(const QString& name,
+                                const std::function<void(const TByteSink&)>& content) {
     const QString temporary = PathOf(QStringLiteral(".") + name + QStringLiteral(".new"));
     const QByteArray temporaryName = temporary.toLocal8Bit();
     Operation();
@@ -65,7 +70,8 @@ void TJournalFolder::WriteWhole(const QString& name, const QByteArray& bytes) {
         if (file.Get() < 0) {
             ThrowSystemError(QStringLiteral("Cannot create file"), temporary);
         }
-        WriteAll(file.Get(), bytes, temporary);
+        content(
+            [&file, &temporary](QByteArrayView bytes) { WriteAll(file.Get(), bytes, temporary); });
         Operation();
         if (::fsync(file.Get()) != 0) {
             ThrowSystemError(QStringLiteral("Cannot write"), temporary);

@@ -4,6 +4,8 @@
 #include <QString>
 #include <functional>
 
+#include "clips/RecordChecks.h"
+
 // The file operations of a session folder, each finished on disk before the next begins: a
 // file is written whole under a temporary name, synced, renamed into place, and the rename is
 // made durable by syncing the folder. A crash between any two of them leaves every file either
@@ -17,6 +19,8 @@ class TJournalFolder {
 
     // Replaces file `name` with `bytes` (mode 0600); the folder still needs a sync.
     void WriteWhole(const QString& name, const QByteArray& bytes);
+    // The same with bytes that `content` hands to its sink piece by piece.
+    void WriteWhole(const QString& name, const std::function<void(const TByteSink&)>& content);
     void SyncFolder();
     void Remove(const QString& name);
 

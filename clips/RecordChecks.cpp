@@ -11,8 +11,8 @@ namespace {
 
 constexpr qint64 kChecksumSize = 4;
 
-std::uint32_t Checksum(const char* data, qint64 size) {
-    return libdeflate_crc32(0, data, static_cast<size_t>(size));
+std::uint32_t Checksum(const char* data, qint64 size, std::uint32_t before = 0) {
+    return libdeflate_crc32(before, data, static_cast<size_t>(size));
 }
 
 }  // namespace
@@ -21,13 +21,24 @@ void AppendChecksum(QByteArray& record) {
     AppendU32(record, Checksum(record.constData(), record.size()));
 }
 
-QByteArray CheckedBody(const QByteArray& record, const char* what) {
+void TChecksummedSink::Write(QByteArrayView bytes) {
+    checksum_ = Checksum(bytes.data(), bytes.size(), checksum_);
+    write_(bytes);
+}
+
+void TChecksummedSink::Finish() {
+    QByteArray field;
+    AppendU32(field, checksum_);
+    write_(field);
+}
+
+QByteArrayView CheckedBody(const QByteArray& record, const char* what) {
     const qint64 bodySize = record.size() - kChecksumSize;
     if (bodySize < 0 ||
         ReadU32(record.constData() + bodySize) != Checksum(record.constData(), bodySize)) {
         throw EPlatformError(QStringLiteral("The %1 is damaged").arg(QLatin1String(what)));
     }
-    return record.left(bodySize);
+    return QByteArrayView(record).first(bodySize);
 }
 
 void AppendU64(QByteArray& out, std::uint64_t value) {
@@ -48,8 +59,12 @@ std::uint64_t TRecordReader::U64() {
 }
 
 QByteArray TRecordReader::Bytes(std::uint32_t size) {
+    return View(size).toByteArray();
+}
+
+QByteArrayView TRecordReader::View(std::uint32_t size) {
     Need(size);
-    const QByteArray bytes = body_.mid(at_, size);
+    const QByteArrayView bytes = body_.sliced(at_, size);
     at_ += size;
     return bytes;
 }

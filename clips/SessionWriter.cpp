@@ -44,7 +44,7 @@ bool TSessionWriter::WriteImage(const TBitmap& image, const QString& name) {
     if (image.Empty() || written_.contains(name)) {
         return false;
     }
-    folder_->WriteWhole(name, EncodeImageRecord(image));
+    folder_->WriteWhole(name, [&image](const TByteSink& write) { WriteImageRecord(image, write); });
     written_.insert(name);
     return true;
 }

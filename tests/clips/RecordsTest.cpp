@@ -75,6 +75,10 @@ TEST(JournalRecords, ImagesOfEveryDepthComeBackExactly) {
     for (const Case& c :
          {Case{"32-bit", Noise(31, 17, QImage::Format_RGB32, TPixelFormat::pf32bit, 1)},
           Case{"24-bit, padded rows", Noise(7, 5, QImage::Format_RGB888, TPixelFormat::pf24bit, 2)},
+          // Rows read four pixels at a time, and the pixels left over one by one.
+          Case{"24-bit, long rows", Noise(333, 3, QImage::Format_RGB888, TPixelFormat::pf24bit, 8)},
+          Case{"32-bit, long rows", Noise(333, 3, QImage::Format_RGB32, TPixelFormat::pf32bit, 9)},
+          Case{"16-bit pixels", Noise(45, 3, QImage::Format_RGB16, TPixelFormat::pf16bit, 10)},
           Case{"8-bit palette", Noise(13, 4, QImage::Format_Indexed8, TPixelFormat::pf8bit, 3)},
           Case{"source bytes", withSource}, Case{"bit masks", masked},
           Case{"one pixel", Noise(1, 1, QImage::Format_RGB32, TPixelFormat::pf32bit, 7)},
@@ -99,8 +103,9 @@ TEST(JournalRecords, DamagedImageRecordsAreRefused) {
 
 // Records whose checksum is right but whose fields lie: a reader of a record made on purpose.
 TEST(JournalRecords, RecordsWithLyingFieldsAndARightChecksumAreRefused) {
-    const QByteArray body = CheckedBody(
-        EncodeImageRecord(Noise(6, 5, QImage::Format_RGB32, TPixelFormat::pf32bit, 9)), "x");
+    const QByteArray record =
+        EncodeImageRecord(Noise(6, 5, QImage::Format_RGB32, TPixelFormat::pf32bit, 9));
+    const QByteArray body = CheckedBody(record, "x").toByteArray();
     const qsizetype width = 13;  // after the tag "VistrelImage1"
     struct Case {
         const char* name;
