@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "forms/DesktopIdentity.h"
 #include "forms/main/ScrollBox.h"
@@ -14,6 +15,26 @@
 namespace {
 // The client area below the menu bar of a window of 1147 x 737 with a standard frame.
 constexpr QSize kClientSize(1131, 679);
+
+// Runs the keys an item is handed as ambiguous, which the item itself would drop with a warning.
+class AmbiguousKeys : public QObject {
+  public:
+    AmbiguousKeys(QAction* item, std::function<void()> run) : QObject(item), run_(std::move(run)) {
+        item->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::Shortcut ||
+            !static_cast<QShortcutEvent*>(event)->isAmbiguous()) {
+            return false;
+        }
+        run_();
+        return true;
+    }
+
+  private:
+    std::function<void()> run_;
+};
 }  // namespace
 
 TfKestova::TfKestova(Services services, QWidget* parent)
@@ -64,12 +85,18 @@ void TfKestova::AddMenuShortcut(QAction* item, const QKeySequence& keys,
     item->setShortcut(keys);
     item->setShortcutContext(Qt::WidgetShortcut);
     auto* shortcut = new QShortcut(keys, this);
-    connect(shortcut, &QShortcut::activated, this, [this, item, enabling] {
+    const auto run = [this, item, enabling] {
         (this->*enabling)();
         if (item->isEnabled()) {
             item->trigger();
         }
-    });
+    };
+    connect(shortcut, &QShortcut::activated, this, run);
+    // While the menu bar keeps the focus with no menu open (after Alt, or a menu closed with
+    // Escape) the item's keys match too, and Qt hands them to one of the two as ambiguous: both
+    // then take them as the window does.
+    connect(shortcut, &QShortcut::activatedAmbiguously, this, run);
+    new AmbiguousKeys(item, run);
 }
 
 bool TfKestova::eventFilter(QObject* watched, QEvent* event) {
