@@ -7,71 +7,19 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "OwnerOptions.h"
 
 namespace {
 
-struct Options {
-    std::vector<char> data;
-    std::string type = "image/png";
-    int delayMs = 0;
-    bool silent = false;
-    size_t piece = 256 * 1024;
-    int pieceDelayMs = 0;
-    size_t dieAfter = 0;
-};
-
-Options Parse(int argc, char** argv) {
-    Options options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string name = argv[i];
-        if (name == "--silent") {
-            options.silent = true;
-            continue;
-        }
-        if (i + 1 == argc) {
-            break;
-        }
-        const std::string value = argv[++i];
-        if (name == "--file") {
-            std::ifstream file(value, std::ios::binary | std::ios::ate);
-            options.data.resize(static_cast<size_t>(file.tellg()));
-            file.seekg(0);
-            file.read(options.data.data(), static_cast<std::streamsize>(options.data.size()));
-        } else if (name == "--bytes") {
-            options.data.resize(std::stoull(value));
-            for (size_t at = 0; at < options.data.size(); ++at) {
-                options.data[at] = static_cast<char>(at * 7 + at / 4093);
-            }
-        } else if (name == "--type") {
-            options.type = value;
-        } else if (name == "--delay-ms") {
-            options.delayMs = std::stoi(value);
-        } else if (name == "--piece") {
-            options.piece = std::stoull(value);
-        } else if (name == "--piece-delay-ms") {
-            options.pieceDelayMs = std::stoi(value);
-        } else if (name == "--die-after") {
-            options.dieAfter = std::stoull(value);
-        }
-    }
-    return options;
-}
-
-void Sleep(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
 class Owner {
   public:
-    explicit Owner(Options options) : options_(std::move(options)) {
+    explicit Owner(OwnerOptions options) : options_(std::move(options)) {
         connection_ = xcb_connect(nullptr, nullptr);
         if (xcb_connection_has_error(connection_)) {
             std::exit(3);
@@ -123,7 +71,7 @@ class Owner {
             xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, request.requestor, property,
                                 XCB_ATOM_ATOM, 32, 2, offered);
         } else if (request.target == type_) {
-            Sleep(options_.delayMs);
+            SleepMs(options_.delayMs);
             if (options_.data.size() > options_.piece) {
                 StartIncremental(request);
             } else {
@@ -171,7 +119,7 @@ class Owner {
             std::_Exit(1);
         }
         if (sent_ > 0) {
-            Sleep(options_.pieceDelayMs);
+            SleepMs(options_.pieceDelayMs);
         }
         const size_t length = std::min(options_.piece, options_.data.size() - sent_);
         xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, requestor_, property_, type_, 8,
@@ -181,7 +129,7 @@ class Owner {
         xcb_flush(connection_);
     }
 
-    Options options_;
+    OwnerOptions options_;
     xcb_connection_t* connection_ = nullptr;
     xcb_window_t window_ = XCB_NONE;
     xcb_atom_t clipboard_ = XCB_ATOM_NONE;
@@ -197,5 +145,5 @@ class Owner {
 }  // namespace
 
 int main(int argc, char** argv) {
-    return Owner(Parse(argc, argv)).Run();
+    return Owner(ParseOwnerOptions(argc, argv, 256 * 1024)).Run();
 }

@@ -12,65 +12,19 @@
 #include <wayland-client.h>
 
 #include <algorithm>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "OwnerOptions.h"
+
 #include "xdg-shell-client-protocol.h"
 
 namespace {
-
-struct Options {
-    std::vector<char> data;
-    std::string type = "image/png";
-    int delayMs = 0;
-    bool silent = false;
-    size_t piece = 64 * 1024;
-    int pieceDelayMs = 0;
-    size_t dieAfter = 0;
-};
-
-Options Parse(int argc, char** argv) {
-    Options options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string name = argv[i];
-        if (name == "--silent") {
-            options.silent = true;
-            continue;
-        }
-        if (i + 1 == argc) {
-            break;
-        }
-        const std::string value = argv[++i];
-        if (name == "--file") {
-            std::ifstream file(value, std::ios::binary | std::ios::ate);
-            options.data.resize(static_cast<size_t>(file.tellg()));
-            file.seekg(0);
-            file.read(options.data.data(), static_cast<std::streamsize>(options.data.size()));
-        } else if (name == "--type") {
-            options.type = value;
-        } else if (name == "--delay-ms") {
-            options.delayMs = std::stoi(value);
-        } else if (name == "--piece") {
-            options.piece = std::stoull(value);
-        } else if (name == "--piece-delay-ms") {
-            options.pieceDelayMs = std::stoi(value);
-        } else if (name == "--die-after") {
-            options.dieAfter = std::stoull(value);
-        }
-    }
-    return options;
-}
-
-void Sleep(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
 
 [[noreturn]] void Fail(const char* why) {
     std::fprintf(stderr, "vistrel_wl_owner: %s\n", why);
@@ -78,7 +32,7 @@ void Sleep(int ms) {
 }
 
 struct Owner {
-    explicit Owner(Options given) : options(std::move(given)) {}
+    explicit Owner(OwnerOptions given) : options(std::move(given)) {}
 
     void Connect() {
         display = wl_display_connect(nullptr);
@@ -143,14 +97,14 @@ struct Owner {
             // Kept open and never written: the reader waits for the end that never comes.
             return;
         }
-        Sleep(options.delayMs);
+        SleepMs(options.delayMs);
         size_t sent = 0;
         while (sent < options.data.size()) {
             if (options.dieAfter && sent >= options.dieAfter) {
                 std::_Exit(1);
             }
             if (sent > 0) {
-                Sleep(options.pieceDelayMs);
+                SleepMs(options.pieceDelayMs);
             }
             const size_t length = std::min(options.piece, options.data.size() - sent);
             const ssize_t written = write(fd, options.data.data() + sent, length);
@@ -236,7 +190,7 @@ struct Owner {
     static constexpr wl_data_source_listener kSourceListener{OnTarget,    OnSend,      OnCancelled,
                                                              OnDragEvent, OnDragEvent, OnAction};
 
-    Options options;
+    OwnerOptions options;
     wl_display* display = nullptr;
     wl_compositor* compositor = nullptr;
     wl_shm* shm = nullptr;
@@ -256,5 +210,5 @@ struct Owner {
 int main(int argc, char** argv) {
     // A reader that gave up closes its end; the owner goes on serving the next one.
     std::signal(SIGPIPE, SIG_IGN);
-    return Owner(Parse(argc, argv)).Run();
+    return Owner(ParseOwnerOptions(argc, argv, 64 * 1024)).Run();
 }

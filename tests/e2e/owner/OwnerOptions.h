@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// What the tests' clipboard owners (X11 and Wayland) are asked to serve, and how badly.
+struct OwnerOptions {
+    std::vector<char> data;
+    std::string type = "image/png";
+    int delayMs = 0;
+    bool silent = false;
+    size_t piece = 0;
+    int pieceDelayMs = 0;
+    size_t dieAfter = 0;
+};
+
+//   [--file PATH | --bytes N] [--type MIME] [--delay-ms N] [--silent]
+//   [--piece BYTES] [--piece-delay-ms N] [--die-after BYTES]
+OwnerOptions ParseOwnerOptions(int argc, char** argv, size_t defaultPiece);
+
+void SleepMs(int ms);
