@@ -46,15 +46,8 @@ class WaylandPaste : public ::testing::Test {
         ASSERT_TRUE(weston->StartProgram(home.path()));
         ASSERT_TRUE(ShowsEmptyGrid(weston->WaitForScreen(ShowsTheEmptyGrid)))
             << "the window did not appear on the Wayland output";
-        const QString output = QString::fromLatin1(
-            x.Run(QStringLiteral("xdotool"),
-                  {QStringLiteral("search"), QStringLiteral("--class"), QStringLiteral("weston")})
-                .trimmed()
-                .split('\n')
-                .constLast());
-        ASSERT_FALSE(output.isEmpty()) << "the compositor's window is not on the X server";
-        x.Run(QStringLiteral("xdotool"),
-              {QStringLiteral("windowfocus"), QStringLiteral("--sync"), output});
+        ASSERT_FALSE(FocusCompositorWindow(x).isEmpty())
+            << "the compositor's window is not on the X server";
     }
 
     void Key(const QString& keys) {

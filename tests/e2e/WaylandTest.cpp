@@ -85,17 +85,8 @@ TEST(Wayland, ClipboardExchangesAnImageWithWlClipboardPixelForPixel) {
     // At start-up the selected Clip is Clip 1, the second of the first row.
     const QPoint selectedClip = firstClip + QPoint(184, 0);
 
-    // Keys reach the compositor through its window on the X server. Clicks are left out: the
-    // compositor does not follow the X pointer's moves.
-    const QString output = QString::fromLatin1(
-        x.Run(QStringLiteral("xdotool"),
-              {QStringLiteral("search"), QStringLiteral("--class"), QStringLiteral("weston")})
-            .trimmed()
-            .split('\n')
-            .constLast());
-    ASSERT_FALSE(output.isEmpty()) << "the compositor's window is not on the X server";
-    x.Run(QStringLiteral("xdotool"),
-          {QStringLiteral("windowfocus"), QStringLiteral("--sync"), output});
+    ASSERT_FALSE(FocusCompositorWindow(x).isEmpty())
+        << "the compositor's window is not on the X server";
     x.Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+v")});
     const QImage pasted = weston.WaitForScreen(
         [&](const QImage& shot) { return !IsBlackSquare(shot, selectedClip, 139); });

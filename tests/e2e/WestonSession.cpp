@@ -1,6 +1,7 @@
 #include "WestonSession.h"
 
 #include "ToolRun.h"
+#include "XvfbSession.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -116,4 +117,18 @@ QImage WestonSession::Screenshot() {
     }
     return QImage(QDir(shots.path()).filePath(files.constFirst()))
         .convertToFormat(QImage::Format_RGB32);
+}
+
+QString FocusCompositorWindow(XvfbSession& x) {
+    const QString window = QString::fromLatin1(
+        x.Run(QStringLiteral("xdotool"),
+              {QStringLiteral("search"), QStringLiteral("--class"), QStringLiteral("weston")})
+            .trimmed()
+            .split('\n')
+            .constLast());
+    if (!window.isEmpty()) {
+        x.Run(QStringLiteral("xdotool"),
+              {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+    }
+    return window;
 }

@@ -63,3 +63,10 @@ QImage WestonSession::WaitForScreen(Check shows, int timeoutMs) {
     }
     return shot;
 }
+
+class XvfbSession;
+
+// Gives the keyboard to the compositor's window on the X server that hosts it, so xdotool's keys
+// reach the compositor (clicks do not: it does not follow the X pointer); the window's id, empty
+// when it is not there.
+QString FocusCompositorWindow(XvfbSession& x);
