@@ -7,24 +7,9 @@
 #include <cstring>
 
 #include "platform/Error.h"
+#include "platform/FileDescriptor.h"
 
 namespace {
-
-class TFileDescriptor {
-  public:
-    explicit TFileDescriptor(int fd) : fd_(fd) {}
-    ~TFileDescriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    TFileDescriptor(const TFileDescriptor&) = delete;
-    TFileDescriptor& operator=(const TFileDescriptor&) = delete;
-    int Get() const { return fd_; }
-
-  private:
-    int fd_;
-};
 
 void WriteAll(int fd, QByteArrayView bytes, const QString& path) {
     const char* at = bytes.constData();

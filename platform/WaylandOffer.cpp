@@ -14,6 +14,7 @@
 #include <typeinfo>
 
 #include "platform/Error.h"
+#include "platform/FileDescriptor.h"
 #include "platform/PipeTransfer.h"
 #include "platform/TransferLimits.h"
 
@@ -22,18 +23,6 @@ namespace {
 // The Qt version whose clipboard data holds its offer right after the QMimeData part.
 constexpr const char* kKnownQtVersion = "6.4.2";
 constexpr const char* kQtMimeDataType = "N15QtWaylandClient16QWaylandMimeDataE";
-
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() { close(fd_); }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int Get() const { return fd_; }
-
-  private:
-    int fd_;
-};
 
 std::optional<WaylandOffer::QtOffer> FindQtOffer() {
     if (std::strcmp(qVersion(), kKnownQtVersion) != 0) {
@@ -101,7 +90,7 @@ QByteArray WaylandOffer::Read(const QString& type, const TCancelSignal& cancel) 
     if (pipe2(ends, O_CLOEXEC) != 0) {
         throw EPlatformError(QStringLiteral("The clipboard cannot be read: no pipe is left"));
     }
-    const FileDescriptor reading(ends[0]);
+    const TFileDescriptor reading(ends[0]);
     bool asked = false;
     OnInterfaceThread([&] { asked = Ask(type, ends[1]); });
     // The request carried a copy of the writing end: the program offering the data holds the
