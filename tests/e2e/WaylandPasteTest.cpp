@@ -54,9 +54,13 @@ class WaylandPaste : public ::testing::Test {
         x.Run(QStringLiteral("xdotool"), {QStringLiteral("key"), keys});
     }
 
+    // The owner takes the keyboard for a moment to get a serial, then gives it back. Qt makes
+    // the program's window active again one compositor round trip after the keyboard returns;
+    // keys that come sooner find no active window, and the window's shortcuts ignore them.
     TStartedProcess Own(const QStringList& arguments) {
         TStartedProcess owner = StartClipOwner(*weston, arguments);
         EXPECT_EQ(owner->state(), QProcess::Running) << "the owner did not take the clipboard";
+        QThread::msleep(1000);
         return owner;
     }
 
@@ -124,20 +128,18 @@ TEST_F(WaylandPaste, ALargePictureThatTakesSecondsToArriveIsPastedAndTheNextPast
 }
 
 TEST_F(WaylandPaste, AnOwnerThatNeverWritesFreezesNothing) {
-#ifdef __SANITIZE_ADDRESS__
-    // With full stacks on every allocation (as the sanitizer run sets them) the Edit menu does
-    // not open on weston within 20 s, for a reason not found yet; the plain build runs this.
-    GTEST_SKIP() << "not run under AddressSanitizer";
-#endif
     const auto hung = Own({QStringLiteral("--silent")});
     // The menu's enabling step asks for the types, which the program holds already.
     const QImage before = weston->Screenshot();
     QElapsedTimer clock;
     clock.start();
-    Key(QStringLiteral("alt+e"));
+    // Held down until the menu shows, as a person's keys are: the menu asks weston for its grab
+    // with the serial of the key press, which weston refuses once the key has come up.
+    x.Run(QStringLiteral("xdotool"), {QStringLiteral("keydown"), QStringLiteral("alt+e")});
     const QRect menuArea(0, 20, 300, 200);
     const QImage menu = weston->WaitForScreen(
         [&](const QImage& shot) { return ChangedPixels(before, shot, menuArea) > 1000; }, 3000);
+    x.Run(QStringLiteral("xdotool"), {QStringLiteral("keyup"), QStringLiteral("alt+e")});
     EXPECT_GT(ChangedPixels(before, menu, menuArea), 1000) << "the Edit menu did not open";
     EXPECT_LT(clock.elapsed(), 2000);
     // The first Escape closes the menu, the second leaves the menu bar.

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QProcessEnvironment>
 #include <QThread>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -16,9 +17,20 @@
 
 namespace {
 constexpr int kStartTimeoutMs = 15000;
+constexpr int kStartAttempts = 3;
+}  // namespace
+
+void XvfbSession::Disconnect::operator()(xcb_connection_t* connection) const {
+    xcb_disconnect(connection);
 }
 
 XvfbSession::XvfbSession() {
+    for (int attempt = 0; attempt < kStartAttempts && display_.isEmpty(); ++attempt) {
+        StartServer();
+    }
+}
+
+void XvfbSession::StartServer() {
     // -displayfd lets the server pick a free display and tell us its number.
     xvfb_.setProgram(QStringLiteral("Xvfb"));
     xvfb_.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"),
@@ -35,9 +47,35 @@ XvfbSession::XvfbSession() {
         xvfb_.waitForReadyRead(100);
         number += xvfb_.readAllStandardOutput();
     }
-    if (number.contains('\n')) {
-        display_ = ':' + QString::fromLatin1(number.trimmed());
+    const QString display = ':' + QString::fromLatin1(number.trimmed());
+    // A connection of the session's own for its whole life: the server is known to take
+    // clients before the test begins, and never resets between the test's short-lived tools.
+    keeper_.reset(number.contains('\n') ? xcb_connect(display.toLatin1().constData(), nullptr)
+                                        : nullptr);
+    if (keeper_ && !xcb_connection_has_error(keeper_.get())) {
+        display_ = display;
+        return;
     }
+    std::fprintf(stderr, "Xvfb on %s took no client: %s\n", qPrintable(display),
+                 qPrintable(ServerState()));
+    keeper_.reset();
+    StopServer();
+}
+
+void XvfbSession::StopServer() {
+    xvfb_.terminate();
+    if (!xvfb_.waitForFinished(5000)) {
+        xvfb_.kill();
+        xvfb_.waitForFinished(5000);
+    }
+}
+
+QString XvfbSession::ServerState() {
+    const QString state = xvfb_.state() == QProcess::Running
+                              ? QStringLiteral("running")
+                              : QStringLiteral("ended with %1").arg(xvfb_.exitCode());
+    return state + QStringLiteral(", saying: ") +
+           QString::fromLocal8Bit(xvfb_.readAllStandardError().right(2000));
 }
 
 XvfbSession::~XvfbSession() {
@@ -45,11 +83,8 @@ XvfbSession::~XvfbSession() {
         program_->kill();
         program_->waitForFinished(5000);
     }
-    xvfb_.terminate();
-    if (!xvfb_.waitForFinished(5000)) {
-        xvfb_.kill();
-        xvfb_.waitForFinished(5000);
-    }
+    keeper_.reset();
+    StopServer();
 }
 
 QProcessEnvironment XvfbSession::DisplayEnvironment() const {
@@ -72,10 +107,16 @@ QString XvfbSession::StartProgram(const QString& home, const QStringList& argume
         return {};
     }
     const QString window = WaitForWindow(QStringLiteral("^Vistrel$"), kStartTimeoutMs);
-    if (!window.isEmpty()) {
-        // Give the window its first paint.
-        QThread::msleep(500);
+    if (window.isEmpty()) {
+        const QString program = program_->state() == QProcess::Running
+                                    ? QStringLiteral("running")
+                                    : QStringLiteral("ended with %1").arg(program_->exitCode());
+        std::fprintf(stderr, "No window on %s: the program is %s; Xvfb is %s\n",
+                     qPrintable(display_), qPrintable(program), qPrintable(ServerState()));
+        return window;
     }
+    // Give the window its first paint.
+    QThread::msleep(500);
     return window;
 }
 

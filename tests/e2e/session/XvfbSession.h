@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <memory>
 
+struct xcb_connection_t;
+
 // A private X server (Xvfb) with the real program running on it, driven from outside with the
 // tools a user's desktop has (xdotool, xclip, ImageMagick's import).
 class XvfbSession {
@@ -46,9 +48,18 @@ class XvfbSession {
     qint64 ProgramPeakMemory() const;
 
   private:
+    struct Disconnect {
+        void operator()(xcb_connection_t* connection) const;
+    };
+
+    void StartServer();
+    void StopServer();
+    // Whether the server runs, and what it last said: for a test that fails to start.
+    QString ServerState();
     QProcessEnvironment DisplayEnvironment() const;
 
     QProcess xvfb_;
+    std::unique_ptr<xcb_connection_t, Disconnect> keeper_;
     std::unique_ptr<QProcess> program_;
     QString display_;
 };
