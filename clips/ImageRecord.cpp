@@ -8,6 +8,7 @@
 
 #include "clips/LeftDifferences.h"
 #include "clips/RecordChecks.h"
+#include "clips/StripDeflater.h"
 #include "platform/Error.h"
 #include "platform/ImageLimits.h"
 #include "platform/LittleEndian.h"
@@ -19,13 +20,6 @@ constexpr char kWhat[] = "image record";
 // Rows are deflated in strips of about this many bytes, so the writer's buffers stay small
 // beside a large picture.
 constexpr qint64 kStripBytes = qint64(4) << 20;
-// Level 1 of libdeflate compresses screenshots to a few percent and photos by a third at the
-// speed of copying them once more; higher levels cost several times as long for little.
-constexpr int kLevel = 1;
-
-struct TCompressorFree {
-    void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
-};
 struct TDecompressorFree {
     void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
 };
@@ -66,16 +60,11 @@ QByteArray Header(const TBitmap& bitmap) {
 }
 
 void WritePixels(TChecksummedSink& record, const QImage& image) {
-    const std::unique_ptr<libdeflate_compressor, TCompressorFree> compressor(
-        libdeflate_alloc_compressor(kLevel));
-    if (!compressor) {
-        throw EPlatformError(QStringLiteral("Not enough memory to keep the image"));
-    }
+    TStripDeflater deflater;
     const qint64 rowBytes = RowBytes(image);
     const qint64 stride = PixelStride(image);
     const int stripRows = StripRows(image);
     std::vector<unsigned char> strip;
-    std::vector<unsigned char> packed;
     for (int top = 0; top < image.height(); top += stripRows) {
         const int rows = std::min(stripRows, image.height() - top);
         strip.resize(static_cast<size_t>(rowBytes * rows));
@@ -83,13 +72,11 @@ void WritePixels(TChecksummedSink& record, const QImage& image) {
             LeftDifferences(image.constScanLine(top + y), rowBytes, stride,
                             strip.data() + rowBytes * y);
         }
-        packed.resize(libdeflate_deflate_compress_bound(compressor.get(), strip.size()));
-        const size_t size = libdeflate_deflate_compress(compressor.get(), strip.data(),
-                                                        strip.size(), packed.data(), packed.size());
+        const QByteArrayView packed = deflater.Deflate(strip);
         QByteArray field;
-        AppendU32(field, static_cast<std::uint32_t>(size));
+        AppendU32(field, static_cast<std::uint32_t>(packed.size()));
         record.Write(field);
-        record.Write(QByteArrayView(packed.data(), static_cast<qsizetype>(size)));
+        record.Write(packed);
     }
 }
 

@@ -9,7 +9,8 @@ shift 3 2>/dev/null || true
 extra_cmake_args=("$@")
 
 build_packages=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins libgl-dev libjpeg62-turbo-dev
-  libgtest-dev libgmock-dev libxcb1-dev fonts-dejavu-core fonts-wine libspng-dev libdeflate-dev)
+  libgtest-dev libgmock-dev libxcb1-dev fonts-dejavu-core fonts-wine libspng-dev libdeflate-dev
+  zlib1g-dev)
 test_packages=(xvfb xauth xclip xdotool libjpeg-turbo-progs imagemagick
   weston wl-clipboard qt6-wayland desktop-file-utils appstream python3-gi gir1.2-gtk-3.0
   libwayland-dev wayland-protocols pkgconf)

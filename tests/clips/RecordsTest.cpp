@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QRandomGenerator>
+#include <algorithm>
 
 #include "clips/BoardRecord.h"
 #include "clips/ImageRecord.h"
@@ -72,6 +73,15 @@ TEST(JournalRecords, ImagesOfEveryDepthComeBackExactly) {
     masked.SetBitMasks({0xF800, 0x07E0, 0x001F});
     // Tall enough for several strips of rows.
     const TBitmap tall = Noise(700, 2000, QImage::Format_RGB32, TPixelFormat::pf32bit, 6);
+    // A drawing in the first strip and a photograph below: each strip is packed its own way.
+    QImage drawing = Noise(700, 2000, QImage::Format_RGB32, TPixelFormat::pf32bit, 11).Image();
+    for (int y = 0; y < 1600; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(drawing.scanLine(y));
+        std::fill(row, row + drawing.width(), y % 24 < 12 ? qRgb(250, 250, 250) : qRgb(30, 60, 90));
+        std::fill(row + y % 300, row + y % 300 + 40, qRgb(200, 10, 10));
+    }
+    TBitmap drawnAbovePhoto;
+    drawnAbovePhoto.SetImage(drawing, TPixelFormat::pf32bit);
     for (const Case& c :
          {Case{"32-bit", Noise(31, 17, QImage::Format_RGB32, TPixelFormat::pf32bit, 1)},
           Case{"24-bit, padded rows", Noise(7, 5, QImage::Format_RGB888, TPixelFormat::pf24bit, 2)},
@@ -82,7 +92,7 @@ TEST(JournalRecords, ImagesOfEveryDepthComeBackExactly) {
           Case{"8-bit palette", Noise(13, 4, QImage::Format_Indexed8, TPixelFormat::pf8bit, 3)},
           Case{"source bytes", withSource}, Case{"bit masks", masked},
           Case{"one pixel", Noise(1, 1, QImage::Format_RGB32, TPixelFormat::pf32bit, 7)},
-          Case{"strips", tall}}) {
+          Case{"strips", tall}, Case{"a drawing above a photograph", drawnAbovePhoto}}) {
         SCOPED_TRACE(c.name);
         ExpectSame(DecodeImageRecord(EncodeImageRecord(c.image)), c.image);
     }

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <zlib.h>
+
+#include <QByteArrayView>
+#include <memory>
+#include <vector>
+
+struct libdeflate_compressor;
+
+// Deflates the strips of an image record, each into a raw deflate stream of its own, with
+// whichever of two encoders is the faster for the strip's content; any inflater reads both.
+class TStripDeflater {
+  public:
+    TStripDeflater();
+    ~TStripDeflater();
+    TStripDeflater(const TStripDeflater&) = delete;
+    TStripDeflater& operator=(const TStripDeflater&) = delete;
+
+    // The deflated strip, valid until the next call.
+    QByteArrayView Deflate(const std::vector<unsigned char>& strip);
+
+  private:
+    struct TCompressorFree {
+        void operator()(libdeflate_compressor* compressor) const;
+    };
+
+    QByteArrayView WithLibdeflate(const std::vector<unsigned char>& strip);
+    QByteArrayView WithRuns(const std::vector<unsigned char>& strip);
+
+    std::unique_ptr<libdeflate_compressor, TCompressorFree> compressor_;
+    z_stream runs_{};
+    std::vector<unsigned char> packed_;
+};
