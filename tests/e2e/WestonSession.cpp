@@ -54,11 +54,7 @@ WestonSession::~WestonSession() {
         program_->kill();
         program_->waitForFinished(5000);
     }
-    weston_.terminate();
-    if (!weston_.waitForFinished(5000)) {
-        weston_.kill();
-        weston_.waitForFinished(5000);
-    }
+    StopServer(weston_);
 }
 
 bool WestonSession::WaitForSocket() {

@@ -1,7 +1,5 @@
 #include "ToolRun.h"
 
-#include <QProcess>
-
 QByteArray RunTool(const QProcessEnvironment& environment, const QString& program,
                    const QStringList& arguments, int timeoutMs) {
     QProcess tool;
@@ -13,4 +11,18 @@ QByteArray RunTool(const QProcessEnvironment& environment, const QString& progra
         return {};
     }
     return tool.readAllStandardOutput();
+}
+
+void StopServer(QProcess& server) {
+    server.terminate();
+    if (!server.waitForFinished(5000)) {
+        server.kill();
+        server.waitForFinished(5000);
+    }
+}
+
+QString ProcessState(const QProcess& process) {
+    return process.state() == QProcess::Running
+               ? QStringLiteral("running")
+               : QStringLiteral("ended with %1").arg(process.exitCode());
 }

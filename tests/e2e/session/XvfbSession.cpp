@@ -59,22 +59,11 @@ void XvfbSession::StartServer() {
     std::fprintf(stderr, "Xvfb on %s took no client: %s\n", qPrintable(display),
                  qPrintable(ServerState()));
     keeper_.reset();
-    StopServer();
-}
-
-void XvfbSession::StopServer() {
-    xvfb_.terminate();
-    if (!xvfb_.waitForFinished(5000)) {
-        xvfb_.kill();
-        xvfb_.waitForFinished(5000);
-    }
+    StopServer(xvfb_);
 }
 
 QString XvfbSession::ServerState() {
-    const QString state = xvfb_.state() == QProcess::Running
-                              ? QStringLiteral("running")
-                              : QStringLiteral("ended with %1").arg(xvfb_.exitCode());
-    return state + QStringLiteral(", saying: ") +
+    return ProcessState(xvfb_) + QStringLiteral(", saying: ") +
            QString::fromLocal8Bit(xvfb_.readAllStandardError().right(2000));
 }
 
@@ -84,7 +73,7 @@ XvfbSession::~XvfbSession() {
         program_->waitForFinished(5000);
     }
     keeper_.reset();
-    StopServer();
+    StopServer(xvfb_);
 }
 
 QProcessEnvironment XvfbSession::DisplayEnvironment() const {
@@ -108,11 +97,9 @@ QString XvfbSession::StartProgram(const QString& home, const QStringList& argume
     }
     const QString window = WaitForWindow(QStringLiteral("^Vistrel$"), kStartTimeoutMs);
     if (window.isEmpty()) {
-        const QString program = program_->state() == QProcess::Running
-                                    ? QStringLiteral("running")
-                                    : QStringLiteral("ended with %1").arg(program_->exitCode());
         std::fprintf(stderr, "No window on %s: the program is %s; Xvfb is %s\n",
-                     qPrintable(display_), qPrintable(program), qPrintable(ServerState()));
+                     qPrintable(display_), qPrintable(ProcessState(*program_)),
+                     qPrintable(ServerState()));
         return window;
     }
     // Give the window its first paint.

@@ -53,7 +53,6 @@ class XvfbSession {
     };
 
     void StartServer();
-    void StopServer();
     // Whether the server runs, and what it last said: for a test that fails to start.
     QString ServerState();
     QProcessEnvironment DisplayEnvironment() const;
