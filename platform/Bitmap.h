@@ -46,12 +46,6 @@ class TBitmap {
     const QByteArray& SourceBytes() const { return source_; }
     void SetSourceBytes(QByteArray bytes) { source_ = std::move(bytes); }
 
-    // Reads a BMP file into this bitmap; on any error the bitmap stays as it was.
-    void LoadFromFile(const QString& path);
-    void LoadFromBytes(const QByteArray& file);
-    // Writes this bitmap as a BMP file at its own depth.
-    void SaveToFile(const QString& path) const;
-
     // Canvas operations. A 32-bit blank bitmap of the given size, all white.
     void SetBlank(int width, int height);
     void FillRect(const QRect& rect, TColor color);

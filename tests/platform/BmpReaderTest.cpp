@@ -164,9 +164,7 @@ TEST(BmpReader, SixteenBitChannelsReachFullScale) {
 }
 
 TEST(BmpReader, NoBytesGiveAnEmptyBitmap) {
-    TBitmap bitmap;
-    bitmap.SetBlank(4, 4);
-    bitmap.LoadFromBytes(QByteArray());
+    const TBitmap bitmap = ReadBmp(QByteArray());
     EXPECT_TRUE(bitmap.Empty());
     EXPECT_EQ(bitmap.Height(), 0);
 }
@@ -242,14 +240,10 @@ std::vector<TBadInput> BadInputs() {
 
 }  // namespace
 
-TEST(BmpReader, RefusesMalformedFilesAndKeepsTheTarget) {
+TEST(BmpReader, RefusesMalformedFiles) {
     for (const TBadInput& bad : BadInputs()) {
         SCOPED_TRACE(bad.name);
-        TBitmap target;
-        target.SetBlank(2, 2);
-        const QImage before = target.Image();
-        EXPECT_THROW(target.LoadFromBytes(bad.file), EPlatformError);
-        EXPECT_EQ(target.Image(), before);
+        EXPECT_THROW(ReadBmp(bad.file), EPlatformError);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/BmpReader.h"
 #include "platform/BmpWriter.h"
+#include "platform/FileIO.h"
 #include "platform/Error.h"
 #include "platform/LittleEndian.h"
 #include "support/BmpBuilder.h"
@@ -129,34 +130,31 @@ TEST(BmpWriter, AnEmptyBitmapWritesNothingAndReadsBackEmpty) {
     EXPECT_TRUE(ReadBmp(file).Empty());
 }
 
-TEST(BitmapFiles, SaveAndLoadThroughFiles) {
+TEST(BmpFiles, SaveAndLoadThroughFiles) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("clip.bmp"));
     TBitmap saved = Paletted(TPixelFormat::pf4bit, 5, 3, {R, G, B});
-    saved.SaveToFile(path);
-    TBitmap loaded;
-    loaded.LoadFromFile(path);
-    EXPECT_EQ(loaded.Image(), saved.Image());
+    WriteWholeFile(path, WriteBmp(saved));
+    EXPECT_EQ(ReadBmp(ReadWholeFile(path)).Image(), saved.Image());
 }
 
-TEST(BitmapFiles, ReportsFilesThatCannotBeOpenedOrCreated) {
+TEST(BmpFiles, ReportsFilesThatCannotBeOpenedOrCreated) {
     QTemporaryDir dir;
     const QString missing = dir.filePath(QStringLiteral("missing.bmp"));
     TBitmap bitmap;
     bitmap.SetBlank(2, 2);
     try {
-        bitmap.LoadFromFile(missing);
+        ReadBmp(ReadWholeFile(missing));
         ADD_FAILURE() << "no error";
     } catch (const EPlatformError& error) {
         EXPECT_TRUE(
             error.Message().startsWith(QStringLiteral("Cannot open file \"%1\". ").arg(missing)))
             << error.what();
     }
-    EXPECT_EQ(bitmap.Width(), 2);
 
     const QString inMissingFolder = dir.filePath(QStringLiteral("no/such/folder/clip.bmp"));
     try {
-        bitmap.SaveToFile(inMissingFolder);
+        WriteWholeFile(inMissingFolder, WriteBmp(bitmap));
         ADD_FAILURE() << "no error";
     } catch (const EPlatformError& error) {
         EXPECT_TRUE(error.Message().startsWith(

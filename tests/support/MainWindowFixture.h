@@ -9,7 +9,7 @@
 #include "forms/main/Kestova.h"
 #include "forms/viewer/KVViewer.h"
 #include "platform/Clipboard.h"
-#include "platform/Screen.h"
+#include "support/FixedScreen.h"
 #include "support/KestovaProbe.h"
 #include "support/ScriptedDialogs.h"
 
