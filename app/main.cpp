@@ -3,7 +3,7 @@
 
 #include "forms/CommandLine.h"
 #include "forms/Program.h"
-#include "platform/Application.h"
+#include "platform/desktop/Application.h"
 
 int main(int argc, char** argv) {
     QStringList arguments;

@@ -7,8 +7,8 @@
 #include "Inputs.h"
 #include "forms/main/Kestova.h"
 #include "forms/viewer/KVViewer.h"
-#include "platform/FileIO.h"
-#include "platform/JpegCodec.h"
+#include "platform/base/FileIO.h"
+#include "platform/codecs/JpegCodec.h"
 #include "support/KestovaProbe.h"
 
 namespace {

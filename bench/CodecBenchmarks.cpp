@@ -4,10 +4,10 @@
 
 #include "Harness.h"
 #include "Inputs.h"
-#include "platform/BmpReader.h"
-#include "platform/BmpWriter.h"
-#include "platform/FileIO.h"
-#include "platform/JpegCodec.h"
+#include "platform/base/FileIO.h"
+#include "platform/codecs/BmpReader.h"
+#include "platform/codecs/BmpWriter.h"
+#include "platform/codecs/JpegCodec.h"
 
 namespace {
 

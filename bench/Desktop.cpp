@@ -8,7 +8,7 @@
 #include "Harness.h"
 #include "forms/main/Kestova.h"
 #include "forms/viewer/KVViewer.h"
-#include "platform/Application.h"
+#include "platform/desktop/Application.h"
 #include "support/KestovaProbe.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "forms/Program.h"
-#include "platform/Clipboard.h"
-#include "platform/Dialogs.h"
-#include "platform/Screen.h"
+#include "platform/clipboard/Clipboard.h"
+#include "platform/desktop/Dialogs.h"
+#include "platform/desktop/Screen.h"
 
 class TfKestova;
 class TKViewer;

@@ -6,8 +6,8 @@
 #include "Harness.h"
 #include "Inputs.h"
 #include "forms/main/Kestova.h"
-#include "platform/FileIO.h"
-#include "platform/JpegCodec.h"
+#include "platform/base/FileIO.h"
+#include "platform/codecs/JpegCodec.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/Bitmap.h"
-#include "platform/FileIO.h"
-#include "platform/JpegCodec.h"
+#include "platform/base/FileIO.h"
+#include "platform/codecs/JpegCodec.h"
+#include "platform/image/Bitmap.h"
 
 QImage SyntheticPhoto(int width, int height, QImage::Format format) {
     QImage image(width, height, QImage::Format_RGB32);

@@ -12,7 +12,7 @@
 #include "Inputs.h"
 #include "clips/ClipStore.h"
 #include "clips/ImageRecord.h"
-#include "platform/FileIO.h"
+#include "platform/base/FileIO.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "Harness.h"
 #include "ProcessBenchmarks.h"
 #include "XvfbSession.h"
-#include "platform/Application.h"
+#include "platform/desktop/Application.h"
 
 // vistrel_bench [FILTER] [ROUNDS]: runs the benchmark groups whose name contains FILTER, on a
 // private X server, with a fresh HOME so no settings of the user's are read or written.

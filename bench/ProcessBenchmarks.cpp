@@ -20,9 +20,9 @@
 #include "Harness.h"
 #include "Inputs.h"
 #include "forms/main/Kestova.h"
-#include "platform/Application.h"
-#include "platform/BmpWriter.h"
-#include "platform/FileIO.h"
+#include "platform/base/FileIO.h"
+#include "platform/codecs/BmpWriter.h"
+#include "platform/desktop/Application.h"
 #include "support/KestovaProbe.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include "forms/main/Kestova.h"
 #include "forms/main/ScrollBox.h"
 #include "forms/viewer/KVViewer.h"
-#include "platform/BmpWriter.h"
-#include "platform/FileIO.h"
-#include "platform/Image.h"
+#include "platform/base/FileIO.h"
+#include "platform/codecs/BmpWriter.h"
+#include "platform/widgets/Image.h"
 
 namespace {
 

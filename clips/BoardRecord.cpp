@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "clips/RecordChecks.h"
-#include "platform/Error.h"
-#include "platform/LittleEndian.h"
+#include "platform/base/Error.h"
+#include "platform/base/LittleEndian.h"
 
 namespace {
 

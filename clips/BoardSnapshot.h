@@ -3,7 +3,7 @@
 #include <QString>
 #include <vector>
 
-#include "platform/Bitmap.h"
+#include "platform/image/Bitmap.h"
 
 // What rebuilds the Clip board after a crash: the number of Clips, the selection, every
 // occupied Clip with its unsaved flag, and the undo slot.

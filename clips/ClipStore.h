@@ -11,7 +11,7 @@
 #include "clips/BoardSnapshot.h"
 #include "clips/PictureSlot.h"
 #include "clips/PictureSource.h"
-#include "platform/Bitmap.h"
+#include "platform/image/Bitmap.h"
 
 class TSessionJournal;
 struct TOrphanSession;

@@ -9,9 +9,9 @@
 #include "clips/LeftDifferences.h"
 #include "clips/RecordChecks.h"
 #include "clips/StripDeflater.h"
-#include "platform/Error.h"
-#include "platform/ImageLimits.h"
-#include "platform/LittleEndian.h"
+#include "platform/base/Error.h"
+#include "platform/base/LittleEndian.h"
+#include "platform/image/ImageLimits.h"
 
 namespace {
 

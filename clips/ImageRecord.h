@@ -3,8 +3,8 @@
 #include <QByteArray>
 
 #include "clips/RecordChecks.h"
-#include "platform/Bitmap.h"
-#include "platform/ImageLimits.h"
+#include "platform/image/Bitmap.h"
+#include "platform/image/ImageLimits.h"
 
 // A Clip's image as the session journal keeps it: lossless, with the depth, palette, bit masks
 // and source bytes it came with, deflated, its length and checksum checked on reading.

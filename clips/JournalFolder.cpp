@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/Error.h"
-#include "platform/FileDescriptor.h"
+#include "platform/base/Error.h"
+#include "platform/base/FileDescriptor.h"
 
 namespace {
 

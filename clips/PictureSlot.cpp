@@ -1,7 +1,7 @@
 #include "clips/PictureSlot.h"
 
 #include "clips/SessionWriter.h"
-#include "platform/BitmapDraw.h"
+#include "platform/image/BitmapDraw.h"
 
 namespace {
 // The longest side of a released picture's thumbnail copy: several times a thumbnail's edge, so

@@ -4,7 +4,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "platform/Bitmap.h"
+#include "platform/image/Bitmap.h"
 
 // A picture the Clip store holds, in a Clip or in the undo slot. Once the session journal has
 // its pixels on disk they may leave memory: the slot then keeps the name of the record that has

@@ -1,8 +1,8 @@
 #include "clips/PictureSource.h"
 
 #include "clips/ImageRecord.h"
-#include "platform/Error.h"
-#include "platform/FileIO.h"
+#include "platform/base/Error.h"
+#include "platform/base/FileIO.h"
 
 TBitmap TPictureSource::Get() const {
     if (record.isEmpty()) {

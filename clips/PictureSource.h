@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "platform/Bitmap.h"
+#include "platform/image/Bitmap.h"
 
 // Where a Clip's picture can be had on any thread: its pixels, or the journal record that keeps
 // them once they left memory.

@@ -13,7 +13,7 @@
 #include <cerrno>
 
 #include "clips/JournalFolder.h"
-#include "platform/Error.h"
+#include "platform/base/Error.h"
 
 namespace {
 

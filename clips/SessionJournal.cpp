@@ -3,7 +3,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include "platform/Error.h"
+#include "platform/base/Error.h"
 
 namespace {
 constexpr int kJournalNiceness = 10;

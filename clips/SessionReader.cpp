@@ -5,8 +5,8 @@
 #include "clips/BoardRecord.h"
 #include "clips/ImageRecord.h"
 #include "clips/SessionWriter.h"
-#include "platform/Error.h"
-#include "platform/FileIO.h"
+#include "platform/base/Error.h"
+#include "platform/base/FileIO.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <libdeflate.h>
 
-#include "platform/Error.h"
+#include "platform/base/Error.h"
 
 namespace {
 

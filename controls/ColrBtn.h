@@ -3,9 +3,9 @@
 #include <QWidget>
 #include <memory>
 
-#include "platform/Canvas.h"
-#include "platform/Color.h"
-#include "platform/Dialogs.h"
+#include "platform/desktop/Dialogs.h"
+#include "platform/image/Color.h"
+#include "platform/widgets/Canvas.h"
 
 // A button that shows a colour swatch with its caption on it; pressing it with any mouse button
 // opens the colour dialog on the current colour.

@@ -5,11 +5,11 @@
 #include "forms/help/HelpWindow.h"
 #include "forms/main/Kestova.h"
 #include "forms/viewer/KVViewer.h"
-#include "platform/Application.h"
-#include "platform/Clipboard.h"
-#include "platform/Fonts.h"
-#include "platform/QtDialogs.h"
-#include "platform/Screen.h"
+#include "platform/clipboard/Clipboard.h"
+#include "platform/desktop/Application.h"
+#include "platform/desktop/QtDialogs.h"
+#include "platform/desktop/Screen.h"
+#include "platform/widgets/Fonts.h"
 
 ProgramWindows::ProgramWindows(Services services)
     : fKestova(std::make_unique<TfKestova>(services)),

@@ -2,10 +2,10 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/BmpReader.h"
-#include "platform/BmpWriter.h"
-#include "platform/Error.h"
-#include "platform/PictureHeaders.h"
+#include "platform/base/Error.h"
+#include "platform/codecs/BmpReader.h"
+#include "platform/codecs/BmpWriter.h"
+#include "platform/codecs/PictureHeaders.h"
 
 // A bitmap the reader accepts must survive the writer and a second read unchanged, and its
 // header must be one the size check of dropped files reads.

@@ -6,7 +6,7 @@
 #include "clips/BoardRecord.h"
 #include "clips/ImageRecord.h"
 #include "clips/RecordChecks.h"
-#include "platform/Error.h"
+#include "platform/base/Error.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/Error.h"
-#include "platform/JpegCodec.h"
-#include "platform/PictureHeaders.h"
+#include "platform/base/Error.h"
+#include "platform/codecs/JpegCodec.h"
+#include "platform/codecs/PictureHeaders.h"
 
 // A JPEG the reader accepts has a header the size check of dropped files finds and accepts.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/Error.h"
-#include "platform/PngDecoder.h"
+#include "platform/base/Error.h"
+#include "platform/codecs/PngDecoder.h"
 
 // A PNG the decoder accepts has the size its header declares.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

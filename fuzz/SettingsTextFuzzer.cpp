@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/Error.h"
+#include "platform/base/Error.h"
 #include "settings/ColorText.h"
 #include "settings/IntegerText.h"
 #include "settings/ProfileText.h"

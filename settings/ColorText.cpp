@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "platform/Error.h"
+#include "platform/base/Error.h"
 #include "settings/IntegerText.h"
 
 namespace {

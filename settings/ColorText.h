@@ -3,7 +3,7 @@
 #include <QString>
 #include <array>
 
-#include "platform/Color.h"
+#include "platform/image/Color.h"
 
 struct ColorIdent {
     TColor value;

@@ -6,7 +6,7 @@
 #include <QSaveFile>
 #include <optional>
 
-#include "platform/Error.h"
+#include "platform/base/Error.h"
 #include "settings/IntegerText.h"
 #include "settings/ProfileText.h"
 

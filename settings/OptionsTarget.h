@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Color.h"
+#include "platform/image/Color.h"
 #include "settings/SettingsEntries.h"
 
 // What the settings steps need of the main window: the check state of the option check boxes and

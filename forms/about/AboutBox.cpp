@@ -10,7 +10,7 @@
 #include <QTextEdit>
 
 #include "forms/about/AboutPicture.h"
-#include "platform/FormStyle.h"
+#include "platform/widgets/FormStyle.h"
 
 TKAbout::TKAbout(QWidget* parent)
     : QDialog(parent),

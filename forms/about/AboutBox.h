@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "platform/DesktopCenter.h"
+#include "platform/desktop/DesktopCenter.h"
 
 class QFrame;
 class QLabel;

@@ -4,7 +4,7 @@
 #include <QTextEdit>
 
 #include "forms/help/HelpText.h"
-#include "platform/FormStyle.h"
+#include "platform/widgets/FormStyle.h"
 
 TKHelpMe::TKHelpMe(QWidget* parent)
     : QWidget(parent), Button1(new QPushButton(this)), RichEdit1(new QTextEdit(this)) {

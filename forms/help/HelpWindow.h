@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "platform/DesktopCenter.h"
+#include "platform/desktop/DesktopCenter.h"
 
 class QPushButton;
 class QTextEdit;

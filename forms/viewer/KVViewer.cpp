@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/BitmapDraw.h"
-#include "platform/FormStyle.h"
-#include "platform/Image.h"
-#include "platform/Screen.h"
+#include "platform/desktop/Screen.h"
+#include "platform/image/BitmapDraw.h"
+#include "platform/widgets/FormStyle.h"
+#include "platform/widgets/Image.h"
 
 TKViewer::TKViewer(Services services, QWidget* parent)
     : QWidget(parent), imQV(new TImage(this)), services_(services) {

@@ -3,7 +3,7 @@
 #include <QWidget>
 
 #include "forms/Services.h"
-#include "platform/Bitmap.h"
+#include "platform/image/Bitmap.h"
 
 class TImage;
 

@@ -9,10 +9,10 @@
 
 #include "clips/ClipStore.h"
 #include "clips/PixelBudget.h"
-#include "platform/BmpReader.h"
-#include "platform/BmpWriter.h"
-#include "platform/Error.h"
-#include "platform/FileIO.h"
+#include "platform/base/Error.h"
+#include "platform/base/FileIO.h"
+#include "platform/codecs/BmpReader.h"
+#include "platform/codecs/BmpWriter.h"
 #include "support/BmpBuilder.h"
 
 namespace {

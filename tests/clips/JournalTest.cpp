@@ -15,8 +15,8 @@
 #include "clips/SessionJournal.h"
 #include "clips/SessionReader.h"
 #include "clips/SessionWriter.h"
-#include "platform/Error.h"
-#include "platform/FileIO.h"
+#include "platform/base/Error.h"
+#include "platform/base/FileIO.h"
 
 namespace {
 

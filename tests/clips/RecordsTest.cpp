@@ -7,8 +7,8 @@
 #include "clips/BoardRecord.h"
 #include "clips/ImageRecord.h"
 #include "clips/RecordChecks.h"
-#include "platform/Error.h"
-#include "platform/LittleEndian.h"
+#include "platform/base/Error.h"
+#include "platform/base/LittleEndian.h"
 
 namespace {
 

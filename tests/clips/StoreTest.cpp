@@ -7,7 +7,7 @@
 
 #include "clips/ClipStore.h"
 #include "clips/SessionReader.h"
-#include "platform/FileIO.h"
+#include "platform/base/FileIO.h"
 
 namespace {
 

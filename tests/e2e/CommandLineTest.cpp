@@ -6,9 +6,9 @@
 
 #include "ScreenChecks.h"
 #include "XvfbSession.h"
-#include "platform/BmpWriter.h"
-#include "platform/FileIO.h"
-#include "platform/JpegCodec.h"
+#include "platform/base/FileIO.h"
+#include "platform/codecs/BmpWriter.h"
+#include "platform/codecs/JpegCodec.h"
 
 namespace {
 

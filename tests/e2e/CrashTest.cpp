@@ -20,8 +20,8 @@
 #include "clips/SessionFolders.h"
 #include "clips/SessionReader.h"
 #include "forms/ClipBoardModel.h"
-#include "platform/BmpWriter.h"
-#include "platform/FileIO.h"
+#include "platform/base/FileIO.h"
+#include "platform/codecs/BmpWriter.h"
 
 namespace {
 

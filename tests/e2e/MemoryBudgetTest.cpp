@@ -16,7 +16,7 @@
 #include "Cjpeg.h"
 #include "Polling.h"
 #include "XvfbSession.h"
-#include "platform/FileIO.h"
+#include "platform/base/FileIO.h"
 
 namespace {
 

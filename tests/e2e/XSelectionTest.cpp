@@ -5,9 +5,9 @@
 
 #include "ClipOwners.h"
 #include "XvfbSession.h"
-#include "platform/CancelSignal.h"
-#include "platform/Error.h"
-#include "platform/XSelection.h"
+#include "platform/base/CancelSignal.h"
+#include "platform/base/Error.h"
+#include "platform/clipboard/XSelection.h"
 
 namespace {
 

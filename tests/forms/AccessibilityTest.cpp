@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "controls/ColrBtn.h"
-#include "platform/Image.h"
+#include "platform/widgets/Image.h"
 #include "support/MainWindowFixture.h"
 
 namespace {

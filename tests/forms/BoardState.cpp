@@ -5,7 +5,7 @@
 #include <sstream>
 #include <tuple>
 
-#include "platform/Bitmap.h"
+#include "platform/image/Bitmap.h"
 
 namespace {
 

@@ -16,10 +16,10 @@
 #include <set>
 
 #include "forms/main/ScrollBox.h"
-#include "platform/BmpWriter.h"
-#include "platform/FileIO.h"
-#include "platform/Image.h"
-#include "platform/JpegCodec.h"
+#include "platform/base/FileIO.h"
+#include "platform/codecs/BmpWriter.h"
+#include "platform/codecs/JpegCodec.h"
+#include "platform/widgets/Image.h"
 #include "support/DropFixture.h"
 
 namespace {

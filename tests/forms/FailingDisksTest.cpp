@@ -7,7 +7,7 @@
 #include <QTest>
 #include <map>
 
-#include "platform/FileIO.h"
+#include "platform/base/FileIO.h"
 #include "support/MainWindowFixture.h"
 #include "support/ScratchMount.h"
 

@@ -5,7 +5,7 @@
 #include <QPixmap>
 #include <QTest>
 
-#include "platform/Image.h"
+#include "platform/widgets/Image.h"
 #include "support/MainWindowFixture.h"
 
 namespace {

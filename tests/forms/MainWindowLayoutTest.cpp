@@ -13,7 +13,7 @@
 
 #include "controls/ColrBtn.h"
 #include "forms/main/ScrollBox.h"
-#include "platform/WrappingCheckBox.h"
+#include "platform/widgets/WrappingCheckBox.h"
 #include "support/MainWindowFixture.h"
 
 namespace {

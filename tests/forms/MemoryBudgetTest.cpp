@@ -8,10 +8,10 @@
 #include <QTest>
 
 #include "forms/main/SaveNames.h"
-#include "platform/BmpWriter.h"
-#include "platform/FileIO.h"
-#include "platform/Image.h"
-#include "platform/JpegCodec.h"
+#include "platform/base/FileIO.h"
+#include "platform/codecs/BmpWriter.h"
+#include "platform/codecs/JpegCodec.h"
+#include "platform/widgets/Image.h"
 #include "support/MainWindowFixture.h"
 
 namespace {

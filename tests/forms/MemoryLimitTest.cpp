@@ -14,9 +14,9 @@
 #include <iostream>
 
 #include "forms/main/SaveNames.h"
-#include "platform/Application.h"
-#include "platform/FileIO.h"
-#include "platform/JpegCodec.h"
+#include "platform/base/FileIO.h"
+#include "platform/codecs/JpegCodec.h"
+#include "platform/desktop/Application.h"
 #include "support/MainWindowFixture.h"
 #include "support/PngBuilder.h"
 #include "support/Sanitizers.h"

@@ -20,10 +20,10 @@
 #include "clips/SessionFolders.h"
 #include "controls/ColrBtn.h"
 #include "forms/main/ScrollBox.h"
-#include "platform/Application.h"
-#include "platform/BmpReader.h"
-#include "platform/BmpWriter.h"
-#include "platform/FileIO.h"
+#include "platform/base/FileIO.h"
+#include "platform/codecs/BmpReader.h"
+#include "platform/codecs/BmpWriter.h"
+#include "platform/desktop/Application.h"
 #include "support/MainWindowFixture.h"
 
 namespace {

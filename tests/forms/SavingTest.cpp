@@ -10,11 +10,11 @@
 #include <QTimer>
 #include <optional>
 
-#include "platform/Application.h"
-#include "platform/BmpReader.h"
-#include "platform/Error.h"
-#include "platform/FileIO.h"
-#include "platform/JpegCodec.h"
+#include "platform/base/Error.h"
+#include "platform/base/FileIO.h"
+#include "platform/codecs/BmpReader.h"
+#include "platform/codecs/JpegCodec.h"
+#include "platform/desktop/Application.h"
 #include "support/BmpBuilder.h"
 #include "support/ImageTools.h"
 #include "support/MainWindowFixture.h"

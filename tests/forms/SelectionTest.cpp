@@ -7,8 +7,8 @@
 
 #include "controls/ColrBtn.h"
 #include "forms/main/ScrollBox.h"
-#include "platform/Image.h"
-#include "platform/PaintBox.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/PaintBox.h"
 #include "support/MainWindowFixture.h"
 
 namespace {

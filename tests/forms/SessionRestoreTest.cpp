@@ -11,8 +11,8 @@
 #include "clips/SessionFolders.h"
 #include "clips/SessionReader.h"
 #include "clips/SessionWriter.h"
-#include "platform/Application.h"
-#include "platform/FileIO.h"
+#include "platform/base/FileIO.h"
+#include "platform/desktop/Application.h"
 #include "support/MainWindowFixture.h"
 #include "support/ScratchMount.h"
 

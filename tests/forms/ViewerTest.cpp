@@ -4,7 +4,7 @@
 #include <QTest>
 
 #include "forms/viewer/KVViewer.h"
-#include "platform/Image.h"
+#include "platform/widgets/Image.h"
 #include "support/MainWindowFixture.h"
 
 namespace {

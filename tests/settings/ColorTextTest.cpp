@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "platform/Error.h"
+#include "platform/base/Error.h"
 #include "settings/ColorText.h"
 
 namespace {

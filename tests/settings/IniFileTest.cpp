@@ -2,7 +2,7 @@
 
 #include <QDir>
 
-#include "platform/Error.h"
+#include "platform/base/Error.h"
 #include "settings/IniFile.h"
 #include "settings/TempProfile.h"
 

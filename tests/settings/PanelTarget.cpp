@@ -4,7 +4,7 @@
 #include <QRadioButton>
 #include <QStringList>
 
-#include "platform/RadioButton.h"
+#include "platform/widgets/RadioButton.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <QFileInfo>
 
-#include "platform/Application.h"
+#include "platform/desktop/Application.h"
 #include "settings/ColorText.h"
 #include "settings/IniFile.h"
 #include "settings/PanelTarget.h"

@@ -1,6 +1,6 @@
 #include "BmpBuilder.h"
 
-#include "platform/LittleEndian.h"
+#include "platform/base/LittleEndian.h"
 
 namespace {
 

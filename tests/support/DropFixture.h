@@ -9,10 +9,10 @@
 #include <set>
 #include <vector>
 
-#include "platform/BmpWriter.h"
-#include "platform/FileIO.h"
-#include "platform/Image.h"
-#include "platform/JpegCodec.h"
+#include "platform/base/FileIO.h"
+#include "platform/codecs/BmpWriter.h"
+#include "platform/codecs/JpegCodec.h"
+#include "platform/widgets/Image.h"
 #include "support/MainWindowFixture.h"
 
 // The world of a test of files taken in: the main window's fixture with a folder of picture

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "forms/main/Kestova.h"
-#include "platform/Image.h"
+#include "platform/widgets/Image.h"
 
 // Read and write access to the main window's Clip store, for tests.
 class KestovaProbe {

@@ -6,7 +6,7 @@
 #include <QGuiApplication>
 #include <QTest>
 
-#include "platform/Application.h"
+#include "platform/desktop/Application.h"
 
 void MainWindowFixture::SetUp() {
     ASSERT_TRUE(home.isValid());

@@ -8,7 +8,7 @@
 #include "forms/Program.h"
 #include "forms/main/Kestova.h"
 #include "forms/viewer/KVViewer.h"
-#include "platform/Clipboard.h"
+#include "platform/clipboard/Clipboard.h"
 #include "support/FixedScreen.h"
 #include "support/KestovaProbe.h"
 #include "support/ScriptedDialogs.h"

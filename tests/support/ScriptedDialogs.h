@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/Dialogs.h"
+#include "platform/desktop/Dialogs.h"
 
 // Dialogs for tests: records everything shown and answers from queues the test fills.
 // A dialog that needs a choice the test did not script fails the test and is cancelled, so a

@@ -3,8 +3,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include "platform/Application.h"
-#include "platform/Fonts.h"
+#include "platform/desktop/Application.h"
+#include "platform/widgets/Fonts.h"
 
 // One application object for the whole test program, as in the real program. Tests never
 // touch the real home: the program runs with a temporary HOME, the window fixture gives each test

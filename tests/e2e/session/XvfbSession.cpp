@@ -13,7 +13,7 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/FileIO.h"
+#include "platform/base/FileIO.h"
 
 namespace {
 constexpr int kStartTimeoutMs = 15000;

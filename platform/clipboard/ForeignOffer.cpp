@@ -1,0 +1,16 @@
+#include "platform/clipboard/ForeignOffer.h"
+
+#include <QGuiApplication>
+
+#include "platform/clipboard/WaylandOffer.h"
+#include "platform/clipboard/XOffer.h"
+
+std::unique_ptr<ForeignOffer> MakeForeignOffer() {
+    if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
+        return std::make_unique<XOffer>();
+    }
+    if (QGuiApplication::platformName().startsWith(QStringLiteral("wayland"))) {
+        return WaylandOffer::Make();
+    }
+    return nullptr;
+}
