@@ -3,7 +3,7 @@
 
 #include "forms/main/Kestova.h"
 #include "forms/main/ScrollBox.h"
-#include "platform/Image.h"
+#include "platform/widgets/Image.h"
 
 void TfKestova::NameContainers() {
     centralWidget()->setAccessibleName(QStringLiteral("Vistrel"));

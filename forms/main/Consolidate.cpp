@@ -2,8 +2,8 @@
 #include "forms/main/ClipScans.h"
 #include "forms/main/Kestova.h"
 #include "forms/main/ScrollBox.h"
-#include "platform/Image.h"
-#include "platform/PaintBox.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/PaintBox.h"
 
 #include <QCheckBox>
 #include <algorithm>

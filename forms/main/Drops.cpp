@@ -10,11 +10,11 @@
 #include "forms/main/ClipScans.h"
 #include "forms/main/Kestova.h"
 #include "forms/main/ScrollBox.h"
-#include "platform/Application.h"
-#include "platform/BusyCursor.h"
-#include "platform/Image.h"
-#include "platform/PictureFiles.h"
-#include "platform/WorkAhead.h"
+#include "platform/base/WorkAhead.h"
+#include "platform/codecs/PictureFiles.h"
+#include "platform/desktop/Application.h"
+#include "platform/desktop/BusyCursor.h"
+#include "platform/widgets/Image.h"
 
 namespace {
 

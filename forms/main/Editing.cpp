@@ -1,9 +1,9 @@
 // Editing Clips: the clipboard, Delete, Undo, Clear All and the menus that offer them.
 #include "controls/ColrBtn.h"
 #include "forms/main/Kestova.h"
-#include "platform/BusyCursor.h"
-#include "platform/Clipboard.h"
-#include "platform/Image.h"
+#include "platform/clipboard/Clipboard.h"
+#include "platform/desktop/BusyCursor.h"
+#include "platform/widgets/Image.h"
 
 void TfKestova::Copy1Click() {
     services_.clipboard.SetBitmap(ClipPicture(clips_.Selected()));

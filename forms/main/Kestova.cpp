@@ -10,7 +10,7 @@
 
 #include "forms/DesktopIdentity.h"
 #include "forms/main/ScrollBox.h"
-#include "platform/Application.h"
+#include "platform/desktop/Application.h"
 
 namespace {
 // The client area below the menu bar of a window of 1147 x 737 with a standard frame.

@@ -15,9 +15,9 @@
 
 #include "clips/ClipStore.h"
 #include "forms/Services.h"
-#include "platform/Bitmap.h"
-#include "platform/Canvas.h"
-#include "platform/Dialogs.h"
+#include "platform/desktop/Dialogs.h"
+#include "platform/image/Bitmap.h"
+#include "platform/widgets/Canvas.h"
 
 class QDragEnterEvent;
 class QDragMoveEvent;

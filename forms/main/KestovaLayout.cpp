@@ -8,7 +8,7 @@
 
 #include "controls/ColrBtn.h"
 #include "forms/main/Kestova.h"
-#include "platform/WrappingCheckBox.h"
+#include "platform/widgets/WrappingCheckBox.h"
 
 namespace {
 

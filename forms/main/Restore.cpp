@@ -4,7 +4,7 @@
 #include "clips/SessionReader.h"
 #include "forms/main/Kestova.h"
 #include "forms/main/ScrollBox.h"
-#include "platform/BusyCursor.h"
+#include "platform/desktop/BusyCursor.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 
 #include "forms/main/Kestova.h"
 #include "forms/main/SaveNames.h"
-#include "platform/Application.h"
-#include "platform/BmpWriter.h"
-#include "platform/BusyCursor.h"
-#include "platform/FileIO.h"
-#include "platform/JpegCodec.h"
-#include "platform/WorkAhead.h"
+#include "platform/base/FileIO.h"
+#include "platform/base/WorkAhead.h"
+#include "platform/codecs/BmpWriter.h"
+#include "platform/codecs/JpegCodec.h"
+#include "platform/desktop/Application.h"
+#include "platform/desktop/BusyCursor.h"
 
 namespace {
 

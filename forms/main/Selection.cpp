@@ -6,9 +6,9 @@
 
 #include "forms/main/Kestova.h"
 #include "forms/main/ScrollBox.h"
-#include "platform/Application.h"
-#include "platform/Image.h"
-#include "platform/PaintBox.h"
+#include "platform/desktop/Application.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/PaintBox.h"
 
 namespace {
 constexpr int kRowLength = 6;

@@ -3,9 +3,9 @@
 
 #include "forms/main/Kestova.h"
 #include "forms/viewer/KVViewer.h"
-#include "platform/BitmapDraw.h"
-#include "platform/BusyCursor.h"
-#include "platform/Screen.h"
+#include "platform/desktop/BusyCursor.h"
+#include "platform/desktop/Screen.h"
+#include "platform/image/BitmapDraw.h"
 
 namespace {
 

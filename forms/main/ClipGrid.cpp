@@ -1,11 +1,11 @@
-// The Clip store: creating, laying out, framing, emptying and freeing the Clips.
+// The grid of Clips: creating, laying out, framing, emptying and freeing them.
 #include "clips/PixelBudget.h"
 #include "clips/SessionFolders.h"
 #include "controls/ColrBtn.h"
 #include "forms/main/Kestova.h"
 #include "forms/main/ScrollBox.h"
-#include "platform/Image.h"
-#include "platform/PaintBox.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/PaintBox.h"
 
 #include <QRadioButton>
 

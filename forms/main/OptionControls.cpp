@@ -1,9 +1,9 @@
-// The settings steps of start-up and shut-down: the option controls are the settings.
+// Start-up and shut-down settings steps on the main window's option controls.
 #include "settings/SettingsSteps.h"
 #include "controls/ColrBtn.h"
 #include "forms/main/Kestova.h"
-#include "platform/Application.h"
-#include "platform/RadioButton.h"
+#include "platform/desktop/Application.h"
+#include "platform/widgets/RadioButton.h"
 #include "settings/OptionsTarget.h"
 
 namespace {
