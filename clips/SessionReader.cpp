@@ -1,6 +1,7 @@
 #include "clips/SessionReader.h"
 
 #include <QDir>
+#include <algorithm>
 
 #include "clips/BoardRecord.h"
 #include "clips/ImageRecord.h"
@@ -88,14 +89,31 @@ TRestoredBoard WithoutBoard(const QString& folder) {
 
 }  // namespace
 
+namespace {
+
+// An undo image shared with a Clip (a Delete undone) is one picture, not two.
+bool UndoImageOfItsOwn(const TBoardRecord& board) {
+    return !board.undoImage.isEmpty() &&
+           std::ranges::none_of(board.clips, [&board](const TBoardRecord::Clip& clip) {
+               return clip.image == board.undoImage;
+           });
+}
+
+}  // namespace
+
 int HeldImages(const QString& folder) {
     if (!QDir(folder).isReadable()) {
         return -1;
     }
     if (const std::optional<TBoardRecord> board = ReadBoard(folder)) {
-        return static_cast<int>(board->clips.size());
+        return static_cast<int>(board->clips.size()) + (UndoImageOfItsOwn(*board) ? 1 : 0);
     }
     return static_cast<int>(ImageRecords(folder).size());
+}
+
+bool HoldsUndoImageOfItsOwn(const QString& folder) {
+    const std::optional<TBoardRecord> board = ReadBoard(folder);
+    return board && UndoImageOfItsOwn(*board);
 }
 
 TRestoredBoard ReadSession(const QString& folder) {
@@ -117,7 +135,8 @@ std::unique_ptr<TOrphanSession> TakeOrphan(const QString& root) {
             RemoveSession(folder);
             continue;
         }
-        return std::make_unique<TOrphanSession>(TOrphanSession{folder, held, std::move(lock)});
+        return std::make_unique<TOrphanSession>(
+            TOrphanSession{folder, held, HoldsUndoImageOfItsOwn(folder), std::move(lock)});
     }
     return nullptr;
 }

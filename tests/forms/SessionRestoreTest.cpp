@@ -88,7 +88,8 @@ TEST_F(SessionRestore, TheNewestOrphanIsOfferedAtEachStartAndYesRebuildsItsBoard
     Window().OfferRestore();
     EXPECT_EQ(
         dialogs.Texts(),
-        std::vector<QString>{"Vistrel did not close normally. Restore the 3 images it held?"});
+        std::vector<QString>{"Vistrel did not close normally. Restore the 4 images it held, one "
+                             "of them the image Undo brings back?"});
     KestovaProbe p = Probe();
     ASSERT_EQ(p.ClipCt(), 24);
     EXPECT_EQ(p.IMsSize(), 24u);
@@ -105,7 +106,7 @@ TEST_F(SessionRestore, TheNewestOrphanIsOfferedAtEachStartAndYesRebuildsItsBoard
     // The restored board is kept by this program's own session from now on, and the crashed
     // one goes once it is.
     Settle();
-    EXPECT_EQ(HeldImages(Probe().JournalFolder()), 3);
+    EXPECT_EQ(HeldImages(Probe().JournalFolder()), 4);
     EXPECT_FALSE(QFile::exists(olderFolder));
     dialogs.messages.clear();
     Window().OfferRestore();
@@ -168,13 +169,27 @@ TEST_F(SessionRestore, AnEndNotAskedForRightAfterARestoreLeavesOnlyTheNewSession
 }
 
 TEST_F(SessionRestore, AnOrphanWithoutImagesGoesWithoutAQuestion) {
-    TBoardSnapshot board = Board(18, {});
-    board.undoImage = Picture(1);
-    const QString folder = Orphan(board);
+    const QString folder = Orphan(Board(18, {}));
     CreateWindow();
     Window().OfferRestore();
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_FALSE(QFile::exists(folder));
+}
+
+TEST_F(SessionRestore, AnOrphanHoldingOnlyTheUndoImageIsOfferedAndUndoBringsItBack) {
+    TBoardSnapshot board = Board(18, {});
+    board.undoIndex = 3;
+    board.undoFlag = 1;
+    board.undoImage = Picture(1);
+    Orphan(board);
+    CreateWindow();
+    dialogs.answers = {Dialogs::Answer::Yes};
+    Window().OfferRestore();
+    EXPECT_EQ(dialogs.Texts(), std::vector<QString>{"Vistrel did not close normally. Restore the "
+                                                    "1 image it held, the one Undo brings back?"});
+    Window().Undo1Click();
+    EXPECT_EQ(Probe().bmp(3).Image(), Solid(1));
+    EXPECT_EQ(Probe().isDirtyFlag()[3], 1);
 }
 
 TEST_F(SessionRestore, AJournalThatCannotBeWrittenWarnsOnceThatImagesAreNotProtected) {
