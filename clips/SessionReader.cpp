@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "clips/BoardRecord.h"
+#include "clips/ClipLimit.h"
 #include "clips/ImageRecord.h"
 #include "clips/SessionWriter.h"
 #include "platform/base/Error.h"
@@ -73,6 +74,11 @@ TRestoredBoard WithoutBoard(const QString& folder) {
     TBoardSnapshot& board = restored.board;
     int index = 0;
     for (const QString& name : ImageRecords(folder)) {
+        // The last row keeps its empty Clip within the most Clips a board holds.
+        if (index == kMaxClipCount - 1) {
+            restored.lost << QStringLiteral("an image");
+            continue;
+        }
         if (std::optional<TBitmap> image = ReadImage(folder, name)) {
             // Counted as unsaved: nothing tells whether they were saved.
             board.clips.push_back({index++, 1, std::move(*image), QString()});

@@ -3,6 +3,7 @@
 #include "clips/RestoreQuestion.h"
 #include "clips/SessionFolders.h"
 #include "clips/SessionReader.h"
+#include "forms/main/GridUpdatesHeld.h"
 #include "forms/main/Kestova.h"
 #include "forms/main/ScrollBox.h"
 #include "platform/desktop/BusyCursor.h"
@@ -45,6 +46,7 @@ void TfKestova::OfferRestore() {
 }
 
 void TfKestova::RestoreBoard(const TBoardSnapshot& board) {
+    const TGridUpdatesHeld held(sbMain->Content());
     if (board.clipCount > clips_.Count()) {
         int more = board.clipCount - clips_.Count();
         GrowGrid(more);

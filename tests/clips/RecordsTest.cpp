@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "clips/BoardRecord.h"
+#include "clips/ClipLimit.h"
 #include "clips/ImageRecord.h"
 #include "clips/RecordChecks.h"
 #include "platform/base/Error.h"
@@ -170,4 +171,14 @@ TEST(JournalRecords, BoardsComeBackAndRefuseNamesOutsideTheirFolder) {
     TBoardRecord outside = board;
     outside.clips[0].index = 12;
     EXPECT_TRUE(Refused([&] { DecodeBoardRecord(EncodeBoardRecord(outside)); }));
+
+    // As many Clips as the program holds, and no more.
+    TBoardRecord largest = board;
+    largest.clipCount = kMaxClipCount;
+    EXPECT_EQ(DecodeBoardRecord(EncodeBoardRecord(largest)).clipCount, kMaxClipCount);
+    for (const int count : {kMaxClipCount + 1, 1000002}) {
+        TBoardRecord beyond = board;
+        beyond.clipCount = count;
+        EXPECT_TRUE(Refused([&] { DecodeBoardRecord(EncodeBoardRecord(beyond)); })) << count;
+    }
 }

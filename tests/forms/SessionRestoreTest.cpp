@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QTest>
 
+#include "clips/ClipLimit.h"
 #include "clips/SessionFolders.h"
 #include "clips/SessionReader.h"
 #include "clips/SessionWriter.h"
@@ -166,6 +167,35 @@ TEST_F(SessionRestore, AnEndNotAskedForRightAfterARestoreLeavesOnlyTheNewSession
     ASSERT_EQ(sessions.size(), 1);
     EXPECT_NE(sessions[0], folder);
     EXPECT_EQ(HeldImages(sessions[0]), 1);
+}
+
+TEST_F(SessionRestore, TheLargestBoardComesBackAndAddClipsStopsThere) {
+    Orphan(Board(kMaxClipCount, {{kMaxClipCount - 1, 1, Picture(1), {}}}));
+    CreateWindow();
+    dialogs.answers = {Dialogs::Answer::Yes};
+    Window().OfferRestore();
+    ASSERT_EQ(Probe().ClipCt(), kMaxClipCount);
+    EXPECT_EQ(Probe().bmp(kMaxClipCount - 1).Image(), Solid(1));
+
+    dialogs.messages.clear();
+    Window().bAddClick();
+    EXPECT_EQ(Probe().ClipCt(), kMaxClipCount);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages[0].text.startsWith(
+        QStringLiteral("Vistrel holds at most %1 Clips: ").arg(kMaxClipCount)))
+        << dialogs.messages[0].text.toStdString();
+}
+
+TEST_F(SessionRestore, ABoardOfMoreClipsThanTheProgramHoldsIsRefusedAndItsImagesComeBack) {
+    Orphan(Board(1000002, {{1000001, 1, Picture(1), {}}}));
+    CreateWindow();
+    dialogs.answers = {Dialogs::Answer::Yes};
+    Window().OfferRestore();
+    EXPECT_EQ(Probe().ClipCt(), 6);
+    EXPECT_EQ(Probe().bmp(0).Image(), Solid(1));
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[1].text,
+              "Some of what Vistrel held could not be restored: the order of the Clips.");
 }
 
 TEST_F(SessionRestore, AnOrphanWithoutImagesGoesWithoutAQuestion) {
