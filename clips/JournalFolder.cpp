@@ -58,6 +58,9 @@ void TJournalFolder::WriteWhole(const QString& name,
         try {
             content([&file, &temporary](QByteArrayView bytes) {
                 WriteAll(file.Get(), bytes, temporary);
+                // The disk starts on each piece as it comes, while the next is made: the sync
+                // at the end then waits for the last piece only, not the whole file.
+                ::sync_file_range(file.Get(), 0, 0, SYNC_FILE_RANGE_WRITE);
             });
             Operation();
             if (::fsync(file.Get()) != 0) {
