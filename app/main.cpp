@@ -4,6 +4,7 @@
 #include "forms/CommandLine.h"
 #include "forms/Program.h"
 #include "platform/desktop/Application.h"
+#include "platform/desktop/EndSignals.h"
 
 int main(int argc, char** argv) {
     QStringList arguments;
@@ -18,5 +19,8 @@ int main(int argc, char** argv) {
         return *commandLine.exitStatus;
     }
     TApplication app(argc, argv);
+    // A logout ends the program as a crash would not: the board the journal is writing is
+    // finished on disk, and the session stays, to be offered at the next start.
+    const TEndSignals endSignals([&app] { app.exit(0); }, std::chrono::seconds(5));
     return RunProgram(app, commandLine.files);
 }

@@ -190,6 +190,8 @@ void TfKestova::AcceptSeveralFiles(const QStringList& paths, const std::vector<i
     for (const int j : empty) {
         FillClip(j, *pictures.Next());
         clips_.SetDirty(j, 1);
+        // Each picture's two seconds to reach the disk start as it fills its Clip.
+        clips_.PostNow();
     }
 }
 
