@@ -5,10 +5,14 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
+#include <iostream>
 
 #include "ClipOwners.h"
+#include "Polling.h"
 #include "ScreenChecks.h"
 #include "XvfbSession.h"
+#include "platform/clipboard/TransferLimits.h"
+#include "support/Sanitizers.h"
 
 namespace {
 
@@ -136,4 +140,21 @@ TEST_F(SlowPaste, EscapeCancelsAPasteThatIsWaitedFor) {
     Key(QStringLiteral("Return"));
     QThread::msleep(300);
     EXPECT_TRUE(ShowsEmptyGrid(session.Screenshot())) << "the cancelled paste changed a Clip";
+}
+
+TEST_F(SlowPaste, AnOwnerThatSendsWithoutEndIsRefusedAtTheCeilingAndChangesNoClip) {
+    const auto endless = StartClipOwner(
+        session, {QStringLiteral("--bytes"), QStringLiteral("100"), QStringLiteral("--endless"),
+                  QStringLiteral("--piece"), QString::number(1024 * 1024)});
+    Key(QStringLiteral("ctrl+v"));
+    const QString box = session.WaitForWindow(QStringLiteral("^Vistrel$"), 120000, window);
+    EXPECT_FALSE(box.isEmpty()) << "no message said the image is too large";
+    const qint64 peak = session.ProgramPeakMemory();
+    std::cout << "peak while refusing: " << peak / (1024 * 1024) << " MiB\n";
+    if (!kAddressSanitizer) {
+        EXPECT_LE(peak, TTransferLimits().maxBytes * 12 / 10);
+    }
+    Key(QStringLiteral("Return"));
+    EXPECT_TRUE(WaitFor([this] { return ShowsEmptyGrid(session.Screenshot()); }, 5000))
+        << "the refused paste changed a Clip";
 }

@@ -1,8 +1,10 @@
 // A clipboard owner for the tests, in the ways real programs own the X clipboard: it can make
-// the data slowly, send it incrementally (INCR) in slow pieces, never answer, or die half-way.
+// the data slowly, send it incrementally (INCR) in slow pieces, never answer, die half-way, or
+// announce the data and then send pieces without end.
 // It says "ready" on its standard output once it owns the clipboard and ends when it loses it.
 //
 //   vistrel_clip_owner [--file PATH | --bytes N] [--type MIME] [--delay-ms N] [--silent]
+//   [--endless]
 //                      [--piece BYTES] [--piece-delay-ms N] [--die-after BYTES]
 #include <xcb/xcb.h>
 
@@ -72,7 +74,7 @@ class Owner {
                                 XCB_ATOM_ATOM, 32, 2, offered);
         } else if (request.target == type_) {
             SleepMs(options_.delayMs);
-            if (options_.data.size() > options_.piece) {
+            if (options_.data.size() > options_.piece || options_.endless) {
                 StartIncremental(request);
             } else {
                 xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, request.requestor, property,
@@ -121,9 +123,15 @@ class Owner {
         if (sent_ > 0) {
             SleepMs(options_.pieceDelayMs);
         }
-        const size_t length = std::min(options_.piece, options_.data.size() - sent_);
+        const char* piece = options_.data.data() + sent_;
+        size_t length = std::min(options_.piece, options_.data.size() - sent_);
+        if (options_.endless) {
+            endlessPiece_.resize(options_.piece, '\x5a');
+            piece = endlessPiece_.data();
+            length = endlessPiece_.size();
+        }
         xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, requestor_, property_, type_, 8,
-                            length, options_.data.data() + sent_);
+                            length, piece);
         sent_ += length;
         finished_ = length == 0;
         xcb_flush(connection_);
@@ -140,6 +148,7 @@ class Owner {
     xcb_atom_t property_ = XCB_ATOM_NONE;
     size_t sent_ = 0;
     bool finished_ = true;
+    std::vector<char> endlessPiece_;
 };
 
 }  // namespace

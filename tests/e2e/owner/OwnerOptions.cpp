@@ -9,8 +9,8 @@ OwnerOptions ParseOwnerOptions(int argc, char** argv, size_t defaultPiece) {
     options.piece = defaultPiece;
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
-        if (name == "--silent") {
-            options.silent = true;
+        if (name == "--silent" || name == "--endless") {
+            (name == "--silent" ? options.silent : options.endless) = true;
             continue;
         }
         if (i + 1 == argc) {

@@ -13,9 +13,11 @@ struct OwnerOptions {
     size_t piece = 0;
     int pieceDelayMs = 0;
     size_t dieAfter = 0;
+    // Announces the data's size, then sends it again and again and never ends.
+    bool endless = false;
 };
 
-//   [--file PATH | --bytes N] [--type MIME] [--delay-ms N] [--silent]
+//   [--file PATH | --bytes N] [--type MIME] [--delay-ms N] [--silent] [--endless]
 //   [--piece BYTES] [--piece-delay-ms N] [--die-after BYTES]
 OwnerOptions ParseOwnerOptions(int argc, char** argv, size_t defaultPiece);
 
