@@ -35,6 +35,8 @@ OwnerOptions ParseOwnerOptions(int argc, char** argv, size_t defaultPiece) {
             options.piece = std::stoull(value);
         } else if (name == "--piece-delay-ms") {
             options.pieceDelayMs = std::stoi(value);
+        } else if (name == "--flood") {
+            options.flood = std::stoi(value);
         } else if (name == "--die-after") {
             options.dieAfter = std::stoull(value);
         }
