@@ -3,21 +3,23 @@
 #include <QBuffer>
 #include <QImageWriter>
 
+#include "platform/codecs/PngEncoder.h"
+
 namespace {
 
-// Qt's PNG writer maps quality 0..100 to zlib's levels 9..0.
-constexpr int kPngQuality = 90;
+// Stored, not compressed: even the fastest real compression takes longer to encode a large
+// picture than its stored bytes take to reach the reader (the copy-out benchmark).
+constexpr int kPngLevel = 0;
 
 }  // namespace
 
 QByteArray EncodeForCopy(const QImage& image, TCopyFormat format) {
+    if (format == TCopyFormat::Png) {
+        return EncodePng(image, kPngLevel);
+    }
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format == TCopyFormat::Png ? "png" : "bmp");
-    if (format == TCopyFormat::Png) {
-        writer.setQuality(kPngQuality);
-    }
-    writer.write(image);
+    QImageWriter(&buffer, "bmp").write(image);
     return bytes;
 }

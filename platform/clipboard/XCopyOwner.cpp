@@ -105,16 +105,27 @@ struct XCopyOwner::Session {
         }
     }
 
-    // Takes the clipboard for an image offered meanwhile; whether the program is ending.
+    // Serves the image offered last from now on; whether the program is ending.
     bool TakeCommands() {
         const std::lock_guard lock(mutex);
         if (offerPending) {
             offerPending = false;
             serving = offered;
             encoded.clear();
-            xcb_set_selection_owner(connection, window, clipboard, XCB_CURRENT_TIME);
         }
         return ending;
+    }
+
+    // Interface thread. The server has made this program the owner before it returns, so a
+    // reader started next finds it; xcb serves both threads.
+    void Take(const QImage& image) {
+        const std::lock_guard lock(mutex);
+        offered = image;
+        offerPending = true;
+        held = true;
+        xcb_set_selection_owner(connection, window, clipboard, XCB_CURRENT_TIME);
+        std::free(xcb_get_selection_owner_reply(
+            connection, xcb_get_selection_owner(connection, clipboard), nullptr));
     }
 
     void Handle(const xcb_generic_event_t& event) {
@@ -155,6 +166,8 @@ struct XCopyOwner::Session {
     }
 
     void Answer(const xcb_selection_request_event_t& request) {
+        // A request may follow an offer made while the events before it were being handled.
+        TakeCommands();
         // Obsolete readers name no property: the target stands for it.
         const xcb_atom_t property =
             request.property == XCB_ATOM_NONE ? request.target : request.property;
@@ -314,12 +327,7 @@ XCopyOwner::~XCopyOwner() {
 }
 
 void XCopyOwner::Offer(const QImage& image) {
-    {
-        const std::lock_guard lock(x_->mutex);
-        x_->offered = image;
-        x_->offerPending = true;
-        x_->held = true;
-    }
+    x_->Take(image);
     x_->Wake();
 }
 
