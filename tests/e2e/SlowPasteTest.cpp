@@ -199,3 +199,22 @@ TEST_F(SlowPaste, TwoReadersAtOnceEachGetTheWholeCopy) {
     EXPECT_TRUE(ReadOut(*quick) == large) << "the quick reader did not get the picture exactly";
     EXPECT_TRUE(ReadOut(*slow) == large) << "the slow reader did not get the picture exactly";
 }
+
+// The owner watches each reader's window: one that is gone half-way leaves nothing behind.
+TEST_F(SlowPaste, AReaderThatDiesHalfWayHarmsNoLaterReader) {
+    const QImage large = CopyALargePicture();
+    const auto dying = Read(QStringLiteral("image/bmp"), 600000);
+    QByteArray said;
+    EXPECT_TRUE(WaitFor(
+        [&dying, &said] {
+            dying->waitForReadyRead(100);
+            said += dying->readAllStandardError();
+            return said.contains("paused");
+        },
+        60000))
+        << "the reader never began its transfer";
+    dying->kill();
+    dying->waitForFinished();
+    const auto next = Read(QStringLiteral("image/png"), 0);
+    EXPECT_TRUE(ReadOut(*next) == large) << "the next reader did not get the picture exactly";
+}

@@ -1,6 +1,7 @@
 // A clipboard reader for the tests, in the ways real programs read the X clipboard: it asks for
 // one type, takes an incremental (INCR) transfer piece by piece, and can stop reading for a while
-// in the middle, as a busy or stopped program does. It writes what it got to its standard output.
+// in the middle, as a busy or stopped program does, saying "paused" on its standard error then.
+// It writes what it got to its standard output.
 //
 //   vistrel_clip_reader [--type MIME] [--pause-after PIECES] [--pause-ms N]
 #include <unistd.h>
@@ -70,6 +71,8 @@ class Reader {
         for (int piece = 0;; ++piece) {
             WaitForNewValue();
             if (piece == options.pauseAfter) {
+                std::fputs("paused\n", stderr);
+                std::fflush(stderr);
                 std::this_thread::sleep_for(std::chrono::milliseconds(options.pauseMs));
             }
             value.clear();
