@@ -52,6 +52,8 @@ struct XCopyOwner::Session {
         clipboard = Atom("CLIPBOARD");
         targets = Atom("TARGETS");
         incr = Atom("INCR");
+        clipboardManager = Atom("CLIPBOARD_MANAGER");
+        saveTargets = Atom("SAVE_TARGETS");
         for (const TCopyType& type : kCopyTypes) {
             formats.emplace_back(Atom(type.name), type.format);
         }
@@ -92,7 +94,8 @@ struct XCopyOwner::Session {
                 std::free(event);
             }
             xcb_flush(connection);
-            if (xcb_connection_has_error(connection) || (ending && transfers.empty())) {
+            if (xcb_connection_has_error(connection) ||
+                (ending && transfers.empty() && !savingWithManager)) {
                 return;
             }
             pollfd descriptors[2] = {{xcb_get_file_descriptor(connection), POLLIN, 0},
@@ -113,7 +116,24 @@ struct XCopyOwner::Session {
             serving = offered;
             encoded.clear();
         }
+        if (ending && !endingSeen) {
+            endingSeen = true;
+            AskManagerToSave();
+        }
         return ending;
+    }
+
+    // A clipboard manager, where the desktop runs one, keeps the image once the program has
+    // ended, as it did when Qt's clipboard served it: it reads it now and says when it is done.
+    void AskManagerToSave() {
+        xcb_get_selection_owner_reply_t* manager = xcb_get_selection_owner_reply(
+            connection, xcb_get_selection_owner(connection, clipboardManager), nullptr);
+        savingWithManager = held && manager && manager->owner != XCB_NONE;
+        std::free(manager);
+        if (savingWithManager) {
+            xcb_convert_selection(connection, window, clipboardManager, saveTargets, XCB_NONE,
+                                  XCB_CURRENT_TIME);
+        }
     }
 
     // Interface thread. The server has made this program the owner before it returns, so a
@@ -135,6 +155,12 @@ struct XCopyOwner::Session {
                 break;
             case XCB_SELECTION_CLEAR:
                 Cleared();
+                break;
+            case XCB_SELECTION_NOTIFY:
+                if (reinterpret_cast<const xcb_selection_notify_event_t&>(event).selection ==
+                    clipboardManager) {
+                    savingWithManager = false;
+                }
                 break;
             case XCB_PROPERTY_NOTIFY:
                 PropertyChanged(reinterpret_cast<const xcb_property_notify_event_t&>(event));
@@ -162,7 +188,7 @@ struct XCopyOwner::Session {
 
     bool Holds() const {
         const std::lock_guard lock(mutex);
-        return held && !ending;
+        return held;
     }
 
     void Answer(const xcb_selection_request_event_t& request) {
@@ -287,6 +313,8 @@ struct XCopyOwner::Session {
     xcb_atom_t clipboard = XCB_ATOM_NONE;
     xcb_atom_t targets = XCB_ATOM_NONE;
     xcb_atom_t incr = XCB_ATOM_NONE;
+    xcb_atom_t clipboardManager = XCB_ATOM_NONE;
+    xcb_atom_t saveTargets = XCB_ATOM_NONE;
     std::vector<std::pair<xcb_atom_t, TCopyFormat>> formats;
     qsizetype pieceBytes = 0;
 
@@ -298,6 +326,8 @@ struct XCopyOwner::Session {
     bool ending = false;
 
     // The owner thread's own.
+    bool endingSeen = false;
+    bool savingWithManager = false;
     QImage serving;
     std::map<TCopyFormat, std::shared_ptr<const QByteArray>> encoded;
     // By requestor window and property.

@@ -14,7 +14,8 @@ class XCopyOwner {
     // Null when the X server cannot be reached. `display` as in DISPLAY (empty: the
     // environment's).
     static std::unique_ptr<XCopyOwner> Make(const QByteArray& display = {});
-    // Transfers under way go on, for a while, before the connection closes.
+    // Transfers under way go on, and a clipboard manager is handed the image, before the
+    // connection closes: until they are done or nothing has come for a while.
     ~XCopyOwner();
     XCopyOwner(const XCopyOwner&) = delete;
     XCopyOwner& operator=(const XCopyOwner&) = delete;
