@@ -18,8 +18,9 @@
 
 namespace {
 
-// Pieces of an incremental transfer: a large picture in a few hundred round trips.
-constexpr qsizetype kMostPieceBytes = 1024 * 1024;
+// Pieces of an incremental transfer: a large picture in a few round trips, each a wait for the
+// reader, which may be busy; as large as the server takes, up to this.
+constexpr qsizetype kMostPieceBytes = 16 * 1024 * 1024;
 // Readers served at once: a program that asks again and again without reading is refused
 // beyond this.
 constexpr std::size_t kMostTransfers = 32;
