@@ -9,11 +9,13 @@
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "platform/base/Error.h"
 #include "platform/clipboard/CopyEncoding.h"
 
 namespace {
@@ -236,10 +238,16 @@ struct XCopyOwner::Session {
         return std::nullopt;
     }
 
+    // Made when a reader first asks: most copies are pasted back into this program, if at all.
+    // Null when the memory for them is not there.
     std::shared_ptr<const QByteArray> Encoded(TCopyFormat format) {
         std::shared_ptr<const QByteArray>& bytes = encoded[format];
-        if (!bytes) {
-            bytes = std::make_shared<const QByteArray>(EncodeForCopy(serving, format));
+        try {
+            if (!bytes) {
+                bytes = std::make_shared<const QByteArray>(EncodeForCopy(serving, format));
+            }
+        } catch (const EPlatformError&) {
+        } catch (const std::bad_alloc&) {
         }
         return bytes;
     }
@@ -247,6 +255,9 @@ struct XCopyOwner::Session {
     bool Deliver(xcb_window_t requestor, xcb_atom_t property, xcb_atom_t target,
                  TCopyFormat format) {
         std::shared_ptr<const QByteArray> data = Encoded(format);
+        if (!data) {
+            return false;
+        }
         if (data->size() <= pieceBytes) {
             xcb_change_property(connection, XCB_PROP_MODE_REPLACE, requestor, property, target, 8,
                                 data->size(), data->constData());

@@ -41,6 +41,10 @@ QByteArray EncodePng(const QImage& source, int level) {
     const bool alpha = source.hasAlphaChannel();
     const QImage image =
         source.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+    // Qt reports a failed allocation with a null image.
+    if (image.isNull()) {
+        throw EPlatformError(QStringLiteral("Not enough memory to encode the image"));
+    }
     const QByteArray rows = UnfilteredRows(image, qsizetype(image.width()) * (alpha ? 4 : 3));
     const std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)> deflater(
         libdeflate_alloc_compressor(level), &libdeflate_free_compressor);
