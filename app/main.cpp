@@ -1,4 +1,3 @@
-#include <QFile>
 #include <cstdio>
 
 #include "forms/CommandLine.h"
@@ -9,7 +8,7 @@
 int main(int argc, char** argv) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
-        arguments << QFile::decodeName(argv[i]);
+        arguments << ArgumentFromBytes(argv[i]);
     }
     // Read before the application object exists: it would need a display to answer --help.
     const TCommandLine commandLine = ReadCommandLine(arguments);
