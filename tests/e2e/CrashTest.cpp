@@ -94,6 +94,7 @@ class CrashAndRestore : public ::testing::Test {
         ASSERT_TRUE(Picture(n).save(path, "PNG"));
         StopOwner();
         owner = session.OfferImage(path);
+        ASSERT_TRUE(owner) << "xclip did not take the clipboard";
         Key(QStringLiteral("ctrl+v"));
         model.Paste(n);
     }

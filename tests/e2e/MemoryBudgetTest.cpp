@@ -12,6 +12,8 @@
 #include <QThread>
 #include <functional>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "Cjpeg.h"
 #include "Polling.h"
@@ -60,6 +62,20 @@ int RecordsIn(const QString& stateRoot) {
     return count;
 }
 
+// Which picture a wrong file holds, told as the nearest paste that offered it, earlier ones
+// first: it shows whether the program pasted the picture offered before, or saved another.
+std::string Holder(const QByteArray& file, const std::vector<QByteArray>& expected, int paste) {
+    for (int distance = 1; distance < kPictures; ++distance) {
+        for (const int other : {paste - distance, paste + distance}) {
+            if (other >= 0 && other < kPictures &&
+                file == expected[static_cast<size_t>(other % kDistinct)]) {
+                return "the picture of paste " + std::to_string(other);
+            }
+        }
+    }
+    return file.isEmpty() ? "nothing" : "no picture that was offered";
+}
+
 }  // namespace
 
 TEST(MemoryBudgetAsAUserMeetsIt, FiftyLargePastesStayUnderAGigabyteAndAllAreSavedAsCjpegDoes) {
@@ -106,6 +122,7 @@ TEST(MemoryBudgetAsAUserMeetsIt, FiftyLargePastesStayUnderAGigabyteAndAllAreSave
             owner->waitForFinished(5000);
         }
         owner = session.OfferImage(pngs[static_cast<size_t>(k % kDistinct)]);
+        ASSERT_TRUE(owner) << "xclip did not take the clipboard for paste " << k;
         key(QStringLiteral("ctrl+v"));
         // The journal has each picture before the next comes, as it would for a user who takes
         // a second between pastes.
@@ -136,9 +153,10 @@ TEST(MemoryBudgetAsAUserMeetsIt, FiftyLargePastesStayUnderAGigabyteAndAllAreSave
     ASSERT_TRUE(WaitFor([&] { return QFile::exists(out.filePath("Clip50.jpg")); }, 300000))
         << "Save All did not write every file";
     for (int k = 0; k < kPictures; ++k) {
-        SCOPED_TRACE(k);
-        EXPECT_TRUE(ReadWholeFile(out.filePath(QStringLiteral("Clip%1.jpg").arg(k + 1))) ==
-                    expected[static_cast<size_t>(k % kDistinct)]);
+        const QByteArray file =
+            ReadWholeFile(out.filePath(QStringLiteral("Clip%1.jpg").arg(k + 1)));
+        EXPECT_TRUE(file == expected[static_cast<size_t>(k % kDistinct)])
+            << "the file of paste " << k << " holds " << Holder(file, expected, k);
     }
     const qint64 afterSave = session.ProgramPeakMemory();
     std::cout << "[ memory   ] peak after Save All: " << (afterSave >> 20) << " MB\n";

@@ -9,22 +9,8 @@
 
 #include "Cjpeg.h"
 #include "Polling.h"
+#include "ScreenChecks.h"
 #include "XvfbSession.h"
-
-namespace {
-
-// An 8-bit picture (a 16-bit PNG would reach the program already rounded differently).
-QImage Gradient(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            image.setPixel(x, y, qRgb(x * 5 % 256, y * 11 % 256, (x * y) % 256));
-        }
-    }
-    return image;
-}
-
-}  // namespace
 
 TEST(SavingAsAUserDoes, PastedImageIsSavedAsCjpegWouldAndClosingAsksOnlyWhileUnsaved) {
     if (QStandardPaths::findExecutable(QStringLiteral("cjpeg")).isEmpty()) {
@@ -41,11 +27,13 @@ TEST(SavingAsAUserDoes, PastedImageIsSavedAsCjpegWouldAndClosingAsksOnlyWhileUns
     const QString pngPath = home.filePath(QStringLiteral("in.png"));
     ASSERT_TRUE(pixels.save(pngPath, "PNG"));
     const std::unique_ptr<QProcess> owner = session.OfferImage(pngPath);
-    ASSERT_EQ(owner->state(), QProcess::Running);
+    ASSERT_TRUE(owner) << "xclip did not take the clipboard";
     session.Run(QStringLiteral("xdotool"),
                 {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
     session.Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+v")});
-    QThread::msleep(300);
+    // Generous: the sanitized build on a loaded machine is many times slower.
+    ASSERT_TRUE(WaitFor([&] { return !ShowsEmptyGrid(session.Screenshot()); }, 30000))
+        << "the pasted picture did not show in a Clip";
 
     // Unsaved: closing asks, and Escape (Cancel) keeps the program running.
     session.RequestClose(window);
@@ -73,7 +61,6 @@ TEST(SavingAsAUserDoes, PastedImageIsSavedAsCjpegWouldAndClosingAsksOnlyWhileUns
     // The second Clip is the one selected at start.
     const QString saved = out.filePath(QStringLiteral("ClipA1.jpg"));
     // Written under a temporary name and renamed: once there, the file is whole.
-    // Generous: the sanitized build on a loaded machine is many times slower.
     ASSERT_TRUE(WaitFor([&] { return QFile::exists(saved); }, 30000));
     QFile file(saved);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include "ClipOwners.h"
+#include "CopyBack.h"
 #include "ScreenChecks.h"
 #include "XvfbSession.h"
 
@@ -27,30 +27,6 @@ class SlowPaste : public ::testing::Test {
         session.Run(QStringLiteral("xdotool"), {QStringLiteral("key"), keys});
     }
 
-    QByteArray Clipboard(const QString& type, int timeoutMs = 10000) {
-        return session.Run(QStringLiteral("xclip"),
-                           {QStringLiteral("-selection"), QStringLiteral("clipboard"),
-                            QStringLiteral("-t"), type, QStringLiteral("-o")},
-                           timeoutMs);
-    }
-
-    // Copies the selected Clip back, pressing Ctrl+C until the program owns the clipboard (keys
-    // are held off while a paste is under way); the picture other programs then read, null when
-    // the program did not take the clipboard (the owner that offered the picture would otherwise
-    // answer in its place).
-    QImage CopyBack(int timeoutMs) {
-        const QDeadlineTimer deadline(timeoutMs);
-        while (!Clipboard(QStringLiteral("TARGETS")).contains("application/x-qt-image")) {
-            if (deadline.hasExpired()) {
-                return {};
-            }
-            Key(QStringLiteral("ctrl+c"));
-            QThread::msleep(300);
-        }
-        return QImage::fromData(Clipboard(QStringLiteral("image/png"), 30000), "PNG")
-            .convertToFormat(QImage::Format_RGB32);
-    }
-
     QString SavePng(const QImage& image, const QString& name) {
         const QString path = home.filePath(name);
         // A fast compression: the tests are about the transfer, not the file.
@@ -65,7 +41,8 @@ class SlowPaste : public ::testing::Test {
         const TStartedProcess slow = owner(SavePng(large, QStringLiteral("large.png")));
         ASSERT_EQ(slow->state(), QProcess::Running);
         Key(QStringLiteral("ctrl+v"));
-        EXPECT_TRUE(CopyBack(60000) == large) << "the large picture did not arrive exactly";
+        EXPECT_TRUE(CopyBack(session, 60000) == large)
+            << "the large picture did not arrive exactly";
 
         const QImage small = Gradient(301, 199);
         const auto quick = StartClipOwner(
@@ -73,7 +50,7 @@ class SlowPaste : public ::testing::Test {
         QElapsedTimer clock;
         clock.start();
         Key(QStringLiteral("ctrl+v"));
-        EXPECT_TRUE(CopyBack(10000) == small) << "the next paste did not work at once";
+        EXPECT_TRUE(CopyBack(session, 10000) == small) << "the next paste did not work at once";
         EXPECT_LT(clock.elapsed(), 5000);
     }
 
@@ -118,7 +95,7 @@ TEST_F(SlowPaste, AnOwnerThatNeverAnswersFreezesNothing) {
     const auto quick = StartClipOwner(
         session, {QStringLiteral("--file"), SavePng(small, QStringLiteral("small.png"))});
     Key(QStringLiteral("ctrl+v"));
-    EXPECT_TRUE(CopyBack(10000) == small);
+    EXPECT_TRUE(CopyBack(session, 10000) == small);
 }
 
 TEST_F(SlowPaste, EscapeCancelsAPasteThatIsWaitedFor) {

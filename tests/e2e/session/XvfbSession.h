@@ -5,6 +5,7 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <memory>
 
 struct xcb_connection_t;
@@ -28,7 +29,9 @@ class XvfbSession {
     QString WaitForWindow(const QString& namePattern, int timeoutMs = 10000,
                           const QString& besides = {});
     // Offers a PNG file on the clipboard the way another program does: xclip stays in the
-    // background as the owner until a program takes the clipboard over.
+    // background as the owner until a program takes the clipboard over. Returns once xclip owns
+    // the clipboard, so a paste that follows gets this picture; null when it did not within the
+    // time. The earlier owner loses the clipboard first, so an earlier offer ends.
     std::unique_ptr<QProcess> OfferImage(const QString& pngPath);
     // Runs a tool on this display; returns its standard output.
     QByteArray Run(const QString& program, const QStringList& arguments, int timeoutMs = 10000);
@@ -53,6 +56,10 @@ class XvfbSession {
     };
 
     void StartServer();
+    // The window that owns the CLIPBOARD selection, or none.
+    uint32_t ClipboardOwner();
+    // Takes the clipboard from its owner and leaves it without one.
+    void EmptyClipboard();
     // Whether the server runs, and what it last said: for a test that fails to start.
     QString ServerState();
     QProcessEnvironment DisplayEnvironment() const;
