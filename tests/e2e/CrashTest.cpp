@@ -14,6 +14,7 @@
 #include <iostream>
 #include <optional>
 
+#include "ClipOwners.h"
 #include "Polling.h"
 #include "ScreenChecks.h"
 #include "XvfbSession.h"
@@ -133,6 +134,8 @@ class CrashAndRestore : public ::testing::Test {
                             {QStringLiteral("key"), QStringLiteral("Return")});
             }
         }
+        // The source says how the drag ended once the program has taken the drop.
+        EXPECT_TRUE(WaitForSaying(*source, "dropped", 10000)) << "the drag did not end";
     }
 
     void Click(QPoint at) {
@@ -346,7 +349,8 @@ class CrashAndRestore : public ::testing::Test {
 
 TEST_F(CrashAndRestore, KilledAtRandomTheBoardComesBackOnYesAndIsGoneOnNo) {
     Start();
-    ASSERT_TRUE(ShowsEmptyGrid(session.Screenshot(), &firstClip)) << "no empty grid on screen";
+    ASSERT_TRUE(ShowsEmptyGrid(session.ScreenWhere(ShowsTheEmptyGrid), &firstClip))
+        << "no empty grid on screen";
     clock.start();
     history.push_back({0, model});
     for (int round = 0; round < 2; ++round) {

@@ -23,6 +23,9 @@ TEST(SavingAsAUserDoes, PastedImageIsSavedAsCjpegWouldAndClosingAsksOnlyWhileUns
     const QString window = session.StartProgram(home.path());
     ASSERT_FALSE(window.isEmpty()) << "no window titled Vistrel appeared";
 
+    ASSERT_TRUE(ShowsEmptyGrid(session.ScreenWhere(ShowsTheEmptyGrid)))
+        << "the window did not show its empty Clips";
+
     const QImage pixels = Gradient(101, 67);
     const QString pngPath = home.filePath(QStringLiteral("in.png"));
     ASSERT_TRUE(pixels.save(pngPath, "PNG"));

@@ -3,10 +3,10 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include "ClipOwners.h"
 #include "CopyBack.h"
+#include "Polling.h"
 #include "ScreenChecks.h"
 #include "XvfbSession.h"
 
@@ -103,7 +103,7 @@ TEST_F(SlowPaste, EscapeCancelsAPasteThatIsWaitedFor) {
         session, {QStringLiteral("--file"), SavePng(Gradient(64, 48), QStringLiteral("slow.png")),
                   QStringLiteral("--delay-ms"), QStringLiteral("60000")});
     Key(QStringLiteral("ctrl+v"));
-    QThread::msleep(1000);
+    ASSERT_TRUE(WaitForSaying(*slow, "asked", 10000)) << "the paste did not ask for the picture";
     QElapsedTimer clock;
     clock.start();
     Key(QStringLiteral("Escape"));
@@ -111,6 +111,6 @@ TEST_F(SlowPaste, EscapeCancelsAPasteThatIsWaitedFor) {
     EXPECT_FALSE(box.isEmpty()) << "no message said the paste was cancelled";
     EXPECT_LT(clock.elapsed(), 3000);
     Key(QStringLiteral("Return"));
-    QThread::msleep(300);
-    EXPECT_TRUE(ShowsEmptyGrid(session.Screenshot())) << "the cancelled paste changed a Clip";
+    EXPECT_TRUE(WaitFor([&] { return ShowsEmptyGrid(session.Screenshot()); }, 5000))
+        << "the cancelled paste changed a Clip";
 }

@@ -12,7 +12,7 @@ TEST(StartUp, WindowShowsEighteenEmptyClipsOnTheGridPitch) {
     const QString window = session.StartProgram(home.path());
     ASSERT_FALSE(window.isEmpty()) << "no window titled Vistrel appeared";
 
-    const QImage shot = session.Screenshot();
+    const QImage shot = session.ScreenWhere(ShowsTheEmptyGrid);
     ASSERT_FALSE(shot.isNull());
     QPoint first;
     ASSERT_TRUE(ShowsEmptyGrid(shot, &first))

@@ -30,10 +30,6 @@ QByteArray WaitForOutput(WestonSession& weston, const QStringList& arguments,
     return output;
 }
 
-bool ShowsTheEmptyGrid(const QImage& shot) {
-    return ShowsEmptyGrid(shot);
-}
-
 }  // namespace
 
 TEST(Wayland, ProgramRunsNativelyOnAHeadlessCompositor) {
@@ -76,7 +72,9 @@ TEST(Wayland, ClipboardExchangesAnImageWithWlClipboardPixelForPixel) {
     owner.start(QStringLiteral("wl-copy"), {QStringLiteral("--foreground"), QStringLiteral("-t"),
                                             QStringLiteral("image/png")});
     ASSERT_TRUE(owner.waitForStarted());
-    QThread::msleep(500);
+    ASSERT_TRUE(
+        WaitForOutput(weston, {QStringLiteral("--list-types")}, "image/png").contains("image/png"))
+        << "wl-copy did not take the clipboard";
 
     ASSERT_TRUE(weston.StartProgram(home.path()));
     QPoint firstClip;

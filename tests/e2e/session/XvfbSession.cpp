@@ -114,10 +114,7 @@ QString XvfbSession::StartProgram(const QString& home, const QStringList& argume
         std::fprintf(stderr, "No window on %s: the program is %s; Xvfb is %s\n",
                      qPrintable(display_), qPrintable(ProcessState(*program_)),
                      qPrintable(ServerState()));
-        return window;
     }
-    // Give the window its first paint.
-    QThread::msleep(500);
     return window;
 }
 
@@ -206,7 +203,6 @@ void XvfbSession::Drag(QPoint from, QPoint to) {
     }
     QThread::msleep(200);
     Run(QStringLiteral("xdotool"), {QStringLiteral("mouseup"), QStringLiteral("1")});
-    QThread::msleep(500);
 }
 
 bool XvfbSession::ProgramEndsCleanly(int timeoutMs) {
@@ -261,6 +257,17 @@ QImage XvfbSession::Screenshot() {
         Run(QStringLiteral("import"),
             {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")});
     return QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32);
+}
+
+QImage XvfbSession::ScreenWhere(const std::function<bool(const QImage&)>& shows, int timeoutMs) {
+    QImage shot;
+    WaitFor(
+        [&] {
+            shot = Screenshot();
+            return shows(shot);
+        },
+        timeoutMs);
+    return shot;
 }
 
 QPoint XvfbSession::WindowPosition(const QString& windowId) {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 struct xcb_connection_t;
@@ -20,7 +21,8 @@ class XvfbSession {
     bool Started() const { return !display_.isEmpty(); }
     const QString& Display() const { return display_; }
 
-    // Starts build/vistrel with HOME in `home`; returns its main window id, or "" on time-out.
+    // Starts build/vistrel with HOME in `home`; returns its main window id once the window is
+    // on screen (not yet painted: wait for what it should show), or "" on time-out.
     QString StartProgram(const QString& home, const QStringList& arguments = {});
     // Starts a program on this display that runs until it ends by itself or is killed.
     std::unique_ptr<QProcess> Start(const QString& program, const QStringList& arguments);
@@ -36,10 +38,12 @@ class XvfbSession {
     // Runs a tool on this display; returns its standard output.
     QByteArray Run(const QString& program, const QStringList& arguments, int timeoutMs = 10000);
     QImage Screenshot();
+    // The screen once `shows` holds for it, or the last one seen when it did not in time.
+    QImage ScreenWhere(const std::function<bool(const QImage&)>& shows, int timeoutMs = 10000);
     // The window's position on the screen.
     QPoint WindowPosition(const QString& windowId);
     // Presses the mouse at `from`, moves to `to` in a few steps and releases there, as a user
-    // drags files from a file manager.
+    // drags files from a file manager; returns at once, the drop may be still under way.
     void Drag(QPoint from, QPoint to);
     // Asks a window to close as a window manager's close box does (WM_DELETE_WINDOW).
     void RequestClose(const QString& windowId);
