@@ -156,26 +156,15 @@ class CrashAndRestore : public ::testing::Test {
             return;
         }
         Click(firstClip + kSaveFromFirstClip);
-        const QString dialog = session.WaitForWindow(QStringLiteral("^Save As$"));
-        ASSERT_FALSE(dialog.isEmpty()) << "the save dialog did not open";
-        // The keys go to the dialog only once it has the focus and its name field is ready.
-        session.Run(QStringLiteral("xdotool"),
-                    {QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog});
-        QThread::msleep(1000);
         const int save = ++saves;
-        const QString name = home.filePath(QStringLiteral("save%1_.bmp").arg(save));
-        session.Run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"),
-                                                QStringLiteral("20"), name});
-        session.Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+        ASSERT_TRUE(session.SaveAs(home.filePath(QStringLiteral("save%1_.bmp").arg(save))))
+            << "the save dialog did not open";
         const std::vector<int> saved = model.SaveAll();
         // The first file written: the save is under way, its later Clips may be still to come.
         const QString first =
             home.filePath(QStringLiteral("save%1_%2.bmp").arg(save).arg(saved[0]));
-        const QDeadlineTimer deadline(30000);
-        while (!QFileInfo::exists(first) && !deadline.hasExpired()) {
-            QThread::msleep(50);
-        }
-        ASSERT_TRUE(QFileInfo::exists(first)) << "Save All wrote no file";
+        ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(first); }, 30000))
+            << "Save All wrote no file";
     }
 
     // One command drawn at random, done the way the user does it.

@@ -3,13 +3,11 @@
 // one of them as cjpeg does.
 #include <gtest/gtest.h>
 
-#include <QDeadlineTimer>
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
 #include <functional>
 #include <iostream>
 #include <string>
@@ -140,14 +138,7 @@ TEST(MemoryBudgetAsAUserMeetsIt, FiftyLargePastesStayUnderAGigabyteAndAllAreSave
 
     key(QStringLiteral("alt+f"));
     key(QStringLiteral("a"));
-    const QString dialog = session.WaitForWindow(QStringLiteral("^Save As$"));
-    ASSERT_FALSE(dialog.isEmpty()) << "the save dialog did not open";
-    session.Run(QStringLiteral("xdotool"),
-                {QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog});
-    QThread::msleep(1000);
-    session.Run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"),
-                                            QStringLiteral("20"), out.filePath("Clip.jpg")});
-    session.Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+    ASSERT_TRUE(session.SaveAs(out.filePath("Clip.jpg"))) << "the save dialog did not open";
 
     // Files are renamed into place whole; the last Clip's is written last.
     ASSERT_TRUE(WaitFor([&] { return QFile::exists(out.filePath("Clip50.jpg")); }, 300000))

@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include "Cjpeg.h"
 #include "Polling.h"
@@ -51,15 +49,7 @@ TEST(SavingAsAUserDoes, PastedImageIsSavedAsCjpegWouldAndClosingAsksOnlyWhileUns
     session.Run(QStringLiteral("xdotool"),
                 {QStringLiteral("mousemove"), QString::number(at.x() + 506),
                  QString::number(at.y() + 50), QStringLiteral("click"), QStringLiteral("1")});
-    const QString dialog = session.WaitForWindow(QStringLiteral("^Save As$"));
-    ASSERT_FALSE(dialog.isEmpty()) << "the save dialog did not open";
-    // The keys go to the dialog only once it has the focus and its name field is ready.
-    session.Run(QStringLiteral("xdotool"),
-                {QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog});
-    QThread::msleep(1000);
-    session.Run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"),
-                                            QStringLiteral("20"), out.filePath("ClipA.jpg")});
-    session.Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+    ASSERT_TRUE(session.SaveAs(out.filePath("ClipA.jpg"))) << "the save dialog did not open";
 
     // The second Clip is the one selected at start.
     const QString saved = out.filePath(QStringLiteral("ClipA1.jpg"));

@@ -205,6 +205,21 @@ void XvfbSession::Drag(QPoint from, QPoint to) {
     Run(QStringLiteral("xdotool"), {QStringLiteral("mouseup"), QStringLiteral("1")});
 }
 
+bool XvfbSession::SaveAs(const QString& path) {
+    const QString dialog = WaitForWindow(QStringLiteral("^Save As$"));
+    if (dialog.isEmpty()) {
+        return false;
+    }
+    // Once the server has given the dialog the keyboard, keys come after its focus event: Qt
+    // hands them to the dialog's focus widget, the name field, which it focused before showing.
+    Run(QStringLiteral("xdotool"),
+        {QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog});
+    Run(QStringLiteral("xdotool"),
+        {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), path});
+    Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+    return true;
+}
+
 bool XvfbSession::ProgramEndsCleanly(int timeoutMs) {
     return program_ && program_->waitForFinished(timeoutMs) &&
            program_->exitStatus() == QProcess::NormalExit && program_->exitCode() == 0;

@@ -45,6 +45,9 @@ class XvfbSession {
     // Presses the mouse at `from`, moves to `to` in a few steps and releases there, as a user
     // drags files from a file manager; returns at once, the drop may be still under way.
     void Drag(QPoint from, QPoint to);
+    // Waits for the save dialog, gives it the keyboard, types `path` into its name field and
+    // presses Return; false when no dialog opened.
+    bool SaveAs(const QString& path);
     // Asks a window to close as a window manager's close box does (WM_DELETE_WINDOW).
     void RequestClose(const QString& windowId);
     // Whether the program ended within the time, with exit code 0.
