@@ -69,9 +69,10 @@ QByteArray Solid(QColor color, bool bmp) {
 }  // namespace
 
 TEST(OpenWith, FilesNamedOnTheCommandLineFillTheFirstClipsOnceTheWindowShows) {
+    // Made first, removed last: the session ends the program writing in it before.
+    QTemporaryDir home;
     XvfbSession session;
     ASSERT_TRUE(session.Started()) << "Xvfb did not start";
-    QTemporaryDir home;
     const QString red = home.filePath(QStringLiteral("red.jpg"));
     const QString blue = home.filePath(QStringLiteral("blue.bmp"));
     WriteWholeFile(red, Solid(Qt::red, false));

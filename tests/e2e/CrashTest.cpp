@@ -318,8 +318,9 @@ class CrashAndRestore : public ::testing::Test {
         ClipBoardModel board;
     };
 
-    XvfbSession session;
+    // Before the session: removed only once the session has ended the program writing in it.
     QTemporaryDir home;
+    XvfbSession session;
     QString root;
     QString mainWindow;
     QPoint firstClip;

@@ -88,8 +88,9 @@ class DropsFromAnotherProgram : public ::testing::Test {
         return path;
     }
 
-    XvfbSession session;
+    // Before the session: removed only once the session has ended the program writing in it.
     QTemporaryDir home;
+    XvfbSession session;
     QString mainWindow;
     QPoint firstClip;
     std::unique_ptr<QProcess> source;

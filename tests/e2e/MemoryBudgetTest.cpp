@@ -80,10 +80,11 @@ TEST(MemoryBudgetAsAUserMeetsIt, FiftyLargePastesStayUnderAGigabyteAndAllAreSave
     if (QStandardPaths::findExecutable(QStringLiteral("cjpeg")).isEmpty()) {
         GTEST_SKIP() << "cjpeg (libjpeg-turbo-progs) is not installed";
     }
-    XvfbSession session;
-    ASSERT_TRUE(session.Started()) << "Xvfb did not start";
+    // Made first, removed last: the session ends the program writing in it before.
     QTemporaryDir home;
     QTemporaryDir out;
+    XvfbSession session;
+    ASSERT_TRUE(session.Started()) << "Xvfb did not start";
     WriteSettingsWithoutRollover(home.path());
     std::vector<QString> pngs;
     std::vector<QByteArray> expected;

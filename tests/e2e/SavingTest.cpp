@@ -14,10 +14,11 @@ TEST(SavingAsAUserDoes, PastedImageIsSavedAsCjpegWouldAndClosingAsksOnlyWhileUns
     if (QStandardPaths::findExecutable(QStringLiteral("cjpeg")).isEmpty()) {
         GTEST_SKIP() << "cjpeg (libjpeg-turbo-progs) is not installed";
     }
-    XvfbSession session;
-    ASSERT_TRUE(session.Started()) << "Xvfb did not start";
+    // Made first, removed last: the session ends the program writing in it before.
     QTemporaryDir home;
     QTemporaryDir out;
+    XvfbSession session;
+    ASSERT_TRUE(session.Started()) << "Xvfb did not start";
     const QString window = session.StartProgram(home.path());
     ASSERT_FALSE(window.isEmpty()) << "no window titled Vistrel appeared";
 

@@ -54,8 +54,9 @@ class SlowPaste : public ::testing::Test {
         EXPECT_LT(clock.elapsed(), 5000);
     }
 
-    XvfbSession session;
+    // Before the session: removed only once the session has ended the program writing in it.
     QTemporaryDir home;
+    XvfbSession session;
     QString window;
 };
 

@@ -6,9 +6,10 @@
 #include "XvfbSession.h"
 
 TEST(StartUp, WindowShowsEighteenEmptyClipsOnTheGridPitch) {
+    // Made first, removed last: the session ends the program writing in it before.
+    QTemporaryDir home;
     XvfbSession session;
     ASSERT_TRUE(session.Started()) << "Xvfb did not start";
-    QTemporaryDir home;
     const QString window = session.StartProgram(home.path());
     ASSERT_FALSE(window.isEmpty()) << "no window titled Vistrel appeared";
 

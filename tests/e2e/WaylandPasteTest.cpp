@@ -100,9 +100,10 @@ class WaylandPaste : public ::testing::Test {
         return ShowsEmptyGrid(weston->WaitForScreen(ShowsTheEmptyGrid, 5000));
     }
 
+    // Before the sessions: removed only once they have ended the program writing in it.
+    QTemporaryDir home;
     XvfbSession x;
     std::unique_ptr<WestonSession> weston;
-    QTemporaryDir home;
 };
 
 }  // namespace

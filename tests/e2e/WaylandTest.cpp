@@ -38,9 +38,10 @@ TEST(Wayland, ProgramRunsNativelyOnAHeadlessCompositor) {
     if (!missing.isEmpty()) {
         GTEST_SKIP() << missing.toStdString() << " is not installed (Debian package weston)";
     }
+    // Made first, removed last: the session ends the program writing in it before.
+    QTemporaryDir home;
     WestonSession weston(WestonSession::Backend::Headless);
     ASSERT_TRUE(weston.Started()) << weston.Failure().toStdString();
-    QTemporaryDir home;
     ASSERT_TRUE(weston.StartProgram(home.path()));
 
     EXPECT_TRUE(ShowsEmptyGrid(weston.WaitForScreen(ShowsTheEmptyGrid)))
@@ -55,11 +56,12 @@ TEST(Wayland, ClipboardExchangesAnImageWithWlClipboardPixelForPixel) {
     if (!missing.isEmpty()) {
         GTEST_SKIP() << missing.toStdString() << " is not installed";
     }
+    // Made first, removed last: the session ends the program writing in it before.
+    QTemporaryDir home;
     XvfbSession x;
     ASSERT_TRUE(x.Started()) << "Xvfb did not start";
     WestonSession weston(WestonSession::Backend::InsideXServer, x.Display());
     ASSERT_TRUE(weston.Started()) << weston.Failure().toStdString();
-    QTemporaryDir home;
     const QImage original = Gradient(301, 199);
     const QString pngPath = home.filePath(QStringLiteral("in.png"));
     ASSERT_TRUE(original.save(pngPath, "PNG"));
