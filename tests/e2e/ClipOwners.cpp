@@ -7,17 +7,21 @@
 namespace {
 
 TStartedProcess WhenReady(TStartedProcess owner) {
-    QByteArray said;
-    const QDeadlineTimer deadline(15000);
-    while (!said.contains("ready") && !deadline.hasExpired() &&
-           owner->state() == QProcess::Running) {
-        owner->waitForReadyRead(100);
-        said += owner->readAllStandardOutput();
-    }
+    WaitForSaying(*owner, "ready", 15000);
     return owner;
 }
 
 }  // namespace
+
+bool WaitForSaying(QProcess& program, const QByteArray& word, int timeoutMs) {
+    QByteArray said;
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!said.contains(word) && !deadline.hasExpired() && program.state() == QProcess::Running) {
+        program.waitForReadyRead(100);
+        said += program.readAllStandardOutput();
+    }
+    return said.contains(word);
+}
 
 void KillProcess::operator()(QProcess* process) const {
     process->kill();

@@ -69,9 +69,10 @@ QByteArray Solid(QColor color, bool bmp) {
 }  // namespace
 
 TEST(OpenWith, FilesNamedOnTheCommandLineFillTheFirstClipsOnceTheWindowShows) {
+    // Made first, removed last: the session ends the program writing in it before.
+    QTemporaryDir home;
     XvfbSession session;
     ASSERT_TRUE(session.Started()) << "Xvfb did not start";
-    QTemporaryDir home;
     const QString red = home.filePath(QStringLiteral("red.jpg"));
     const QString blue = home.filePath(QStringLiteral("blue.bmp"));
     WriteWholeFile(red, Solid(Qt::red, false));
@@ -81,12 +82,18 @@ TEST(OpenWith, FilesNamedOnTheCommandLineFillTheFirstClipsOnceTheWindowShows) {
     ASSERT_FALSE(session.StartProgram(home.path(), {red, blue}).isEmpty())
         << "no window titled Vistrel appeared";
 
-    const QImage shot = session.Screenshot();
     // Clip 2 is still empty: its black run is the first on screen once Clips 0 and 1 are filled.
-    const QPoint clip2 = FirstBlackRun(shot, 139);
-    ASSERT_NE(clip2, QPoint(-1, -1)) << "no empty Clip on screen";
     constexpr int kPitch = 184;
     const QPoint centre(69, 69);
+    const auto filled = [&](const QImage& screen) {
+        const QPoint clip2 = FirstBlackRun(screen, 139);
+        return clip2 != QPoint(-1, -1) &&
+               Near(screen.pixel(clip2 - QPoint(2 * kPitch, 0) + centre), Qt::red) &&
+               Near(screen.pixel(clip2 - QPoint(kPitch, 0) + centre), Qt::blue);
+    };
+    const QImage shot = session.ScreenWhere(filled);
+    const QPoint clip2 = FirstBlackRun(shot, 139);
+    ASSERT_NE(clip2, QPoint(-1, -1)) << "no empty Clip on screen";
     EXPECT_TRUE(Near(shot.pixel(clip2 - QPoint(2 * kPitch, 0) + centre), Qt::red));
     EXPECT_TRUE(Near(shot.pixel(clip2 - QPoint(kPitch, 0) + centre), Qt::blue));
 }

@@ -15,6 +15,7 @@
 #include <iostream>
 #include <optional>
 
+#include "ClipOwners.h"
 #include "Polling.h"
 #include "ScreenChecks.h"
 #include "XvfbSession.h"
@@ -95,6 +96,7 @@ class CrashAndRestore : public ::testing::Test {
         ASSERT_TRUE(Picture(n).save(path, "PNG"));
         StopOwner();
         owner = session.OfferImage(path);
+        ASSERT_TRUE(owner) << "xclip did not take the clipboard";
         Key(QStringLiteral("ctrl+v"));
         model.Paste(n);
     }
@@ -133,6 +135,8 @@ class CrashAndRestore : public ::testing::Test {
                             {QStringLiteral("key"), QStringLiteral("Return")});
             }
         }
+        // The source says how the drag ended once the program has taken the drop.
+        EXPECT_TRUE(WaitForSaying(*source, "dropped", 10000)) << "the drag did not end";
     }
 
     void Click(QPoint at) {
@@ -153,26 +157,15 @@ class CrashAndRestore : public ::testing::Test {
             return;
         }
         Click(firstClip + kSaveFromFirstClip);
-        const QString dialog = session.WaitForWindow(QStringLiteral("^Save As$"));
-        ASSERT_FALSE(dialog.isEmpty()) << "the save dialog did not open";
-        // The keys go to the dialog only once it has the focus and its name field is ready.
-        session.Run(QStringLiteral("xdotool"),
-                    {QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog});
-        QThread::msleep(1000);
         const int save = ++saves;
-        const QString name = home.filePath(QStringLiteral("save%1_.bmp").arg(save));
-        session.Run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"),
-                                                QStringLiteral("20"), name});
-        session.Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+        ASSERT_TRUE(session.SaveAs(home.filePath(QStringLiteral("save%1_.bmp").arg(save))))
+            << "the save dialog did not open";
         const std::vector<int> saved = model.SaveAll();
         // The first file written: the save is under way, its later Clips may be still to come.
         const QString first =
             home.filePath(QStringLiteral("save%1_%2.bmp").arg(save).arg(saved[0]));
-        const QDeadlineTimer deadline(30000);
-        while (!QFileInfo::exists(first) && !deadline.hasExpired()) {
-            QThread::msleep(50);
-        }
-        ASSERT_TRUE(QFileInfo::exists(first)) << "Save All wrote no file";
+        ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(first); }, 30000))
+            << "Save All wrote no file";
     }
 
     // One command drawn at random, done the way the user does it.
@@ -326,8 +319,9 @@ class CrashAndRestore : public ::testing::Test {
         ClipBoardModel board;
     };
 
-    XvfbSession session;
+    // Before the session: removed only once the session has ended the program writing in it.
     QTemporaryDir home;
+    XvfbSession session;
     QString root;
     QString mainWindow;
     QPoint firstClip;
@@ -346,7 +340,8 @@ class CrashAndRestore : public ::testing::Test {
 
 TEST_F(CrashAndRestore, KilledAtRandomTheBoardComesBackOnYesAndIsGoneOnNo) {
     Start();
-    ASSERT_TRUE(ShowsEmptyGrid(session.Screenshot(), &firstClip)) << "no empty grid on screen";
+    ASSERT_TRUE(ShowsEmptyGrid(session.ScreenWhere(ShowsTheEmptyGrid), &firstClip))
+        << "no empty grid on screen";
     clock.start();
     history.push_back({0, model});
     for (int round = 0; round < 2; ++round) {

@@ -2,8 +2,8 @@
 
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 
+#include "ClipOwners.h"
 #include "ScreenChecks.h"
 #include "XvfbSession.h"
 #include "platform/base/FileIO.h"
@@ -38,8 +38,8 @@ class DropsFromAnotherProgram : public ::testing::Test {
         WriteSettingsWithoutRollover(home.path());
         mainWindow = session.StartProgram(home.path());
         ASSERT_FALSE(mainWindow.isEmpty()) << "no window titled Vistrel appeared";
-        firstClip = FirstBlackRun(session.Screenshot(), kThumbnailEdge);
-        ASSERT_NE(firstClip, QPoint(-1, -1)) << "no empty Clip on screen";
+        const QImage grid = session.ScreenWhere(ShowsTheEmptyGrid);
+        ASSERT_TRUE(ShowsEmptyGrid(grid, &firstClip)) << "no empty grid on screen";
     }
 
     void TearDown() override {
@@ -73,7 +73,13 @@ class DropsFromAnotherProgram : public ::testing::Test {
         ASSERT_FALSE(box.isEmpty()) << "no box captioned " << caption.toStdString();
         XDoTool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), box});
         XDoTool({QStringLiteral("key"), QStringLiteral("Return")});
-        QThread::msleep(500);
+    }
+
+    // The drag source says how the drag ended once the program has taken the drop (after its
+    // message box, when it shows one).
+    void ExpectDroppedAsACopy() {
+        EXPECT_TRUE(WaitForSaying(*source, "dropped 1", 10000))
+            << "the drop was not taken as a copy";
     }
 
     QString WriteFile(const QString& name, const QByteArray& bytes) {
@@ -82,8 +88,9 @@ class DropsFromAnotherProgram : public ::testing::Test {
         return path;
     }
 
-    XvfbSession session;
+    // Before the session: removed only once the session has ended the program writing in it.
     QTemporaryDir home;
+    XvfbSession session;
     QString mainWindow;
     QPoint firstClip;
     std::unique_ptr<QProcess> source;
@@ -97,18 +104,23 @@ TEST_F(DropsFromAnotherProgram, JpgAndBmpFilesLandInTheEmptyClips) {
 
     // No Clip in use: no message, the files fill Clips 0 and 1.
     DragTo(ClipCentre(8));
-    QImage shot = session.Screenshot();
+    ExpectDroppedAsACopy();
+    QImage shot = session.ScreenWhere([this](const QImage& screen) {
+        return Near(screen.pixel(ClipCentre(0)), Qt::red) &&
+               Near(screen.pixel(ClipCentre(1)), Qt::blue);
+    });
     EXPECT_TRUE(Near(shot.pixel(ClipCentre(0)), Qt::red));
     EXPECT_TRUE(Near(shot.pixel(ClipCentre(1)), Qt::blue));
     EXPECT_EQ(shot.pixel(ClipCentre(2)), qRgb(0, 0, 0));
-    source->waitForReadyRead(2000);
-    EXPECT_TRUE(source->readAllStandardOutput().contains("dropped 1"))
-        << "the drop was not taken as a copy";
 
     // Clips 0 and 1 in use now: the box says so, then Clips 2 and 3 take the files.
     DragTo(ClipCentre(8));
     CloseBox(QStringLiteral("Multiple Paste"));
-    shot = session.Screenshot();
+    ExpectDroppedAsACopy();
+    shot = session.ScreenWhere([this](const QImage& screen) {
+        return Near(screen.pixel(ClipCentre(2)), Qt::red) &&
+               Near(screen.pixel(ClipCentre(3)), Qt::blue);
+    });
     EXPECT_TRUE(Near(shot.pixel(ClipCentre(2)), Qt::red));
     EXPECT_TRUE(Near(shot.pixel(ClipCentre(3)), Qt::blue));
 }
@@ -118,7 +130,9 @@ TEST_F(DropsFromAnotherProgram, OneFileOffTheSelectedClipGoesToTheFirstEmptyOne)
     // Clip 1 is selected at start-up; Clip 0 is the first empty one.
     DragTo(ClipCentre(9));
     CloseBox(QStringLiteral("Vistrel"));
-    const QImage shot = session.Screenshot();
+    ExpectDroppedAsACopy();
+    const QImage shot = session.ScreenWhere(
+        [this](const QImage& screen) { return Near(screen.pixel(ClipCentre(0)), Qt::green); });
     EXPECT_TRUE(Near(shot.pixel(ClipCentre(0)), Qt::green));
     EXPECT_EQ(shot.pixel(ClipCentre(9)), qRgb(0, 0, 0));
 }

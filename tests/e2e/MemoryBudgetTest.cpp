@@ -3,15 +3,15 @@
 // one of them as cjpeg does.
 #include <gtest/gtest.h>
 
-#include <QDeadlineTimer>
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
 #include <functional>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "Cjpeg.h"
 #include "Polling.h"
@@ -60,16 +60,31 @@ int RecordsIn(const QString& stateRoot) {
     return count;
 }
 
+// Which picture a wrong file holds, told as the nearest paste that offered it, earlier ones
+// first: it shows whether the program pasted the picture offered before, or saved another.
+std::string Holder(const QByteArray& file, const std::vector<QByteArray>& expected, int paste) {
+    for (int distance = 1; distance < kPictures; ++distance) {
+        for (const int other : {paste - distance, paste + distance}) {
+            if (other >= 0 && other < kPictures &&
+                file == expected[static_cast<size_t>(other % kDistinct)]) {
+                return "the picture of paste " + std::to_string(other);
+            }
+        }
+    }
+    return file.isEmpty() ? "nothing" : "no picture that was offered";
+}
+
 }  // namespace
 
 TEST(MemoryBudgetAsAUserMeetsIt, FiftyLargePastesStayUnderAGigabyteAndAllAreSavedAsCjpegDoes) {
     if (QStandardPaths::findExecutable(QStringLiteral("cjpeg")).isEmpty()) {
         GTEST_SKIP() << "cjpeg (libjpeg-turbo-progs) is not installed";
     }
-    XvfbSession session;
-    ASSERT_TRUE(session.Started()) << "Xvfb did not start";
+    // Made first, removed last: the session ends the program writing in it before.
     QTemporaryDir home;
     QTemporaryDir out;
+    XvfbSession session;
+    ASSERT_TRUE(session.Started()) << "Xvfb did not start";
     WriteSettingsWithoutRollover(home.path());
     std::vector<QString> pngs;
     std::vector<QByteArray> expected;
@@ -106,6 +121,7 @@ TEST(MemoryBudgetAsAUserMeetsIt, FiftyLargePastesStayUnderAGigabyteAndAllAreSave
             owner->waitForFinished(5000);
         }
         owner = session.OfferImage(pngs[static_cast<size_t>(k % kDistinct)]);
+        ASSERT_TRUE(owner) << "xclip did not take the clipboard for paste " << k;
         key(QStringLiteral("ctrl+v"));
         // The journal has each picture before the next comes, as it would for a user who takes
         // a second between pastes.
@@ -123,22 +139,16 @@ TEST(MemoryBudgetAsAUserMeetsIt, FiftyLargePastesStayUnderAGigabyteAndAllAreSave
 
     key(QStringLiteral("alt+f"));
     key(QStringLiteral("a"));
-    const QString dialog = session.WaitForWindow(QStringLiteral("^Save As$"));
-    ASSERT_FALSE(dialog.isEmpty()) << "the save dialog did not open";
-    session.Run(QStringLiteral("xdotool"),
-                {QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog});
-    QThread::msleep(1000);
-    session.Run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"),
-                                            QStringLiteral("20"), out.filePath("Clip.jpg")});
-    session.Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+    ASSERT_TRUE(session.SaveAs(out.filePath("Clip.jpg"))) << "the save dialog did not open";
 
     // Files are renamed into place whole; the last Clip's is written last.
     ASSERT_TRUE(WaitFor([&] { return QFile::exists(out.filePath("Clip50.jpg")); }, 300000))
         << "Save All did not write every file";
     for (int k = 0; k < kPictures; ++k) {
-        SCOPED_TRACE(k);
-        EXPECT_TRUE(ReadWholeFile(out.filePath(QStringLiteral("Clip%1.jpg").arg(k + 1))) ==
-                    expected[static_cast<size_t>(k % kDistinct)]);
+        const QByteArray file =
+            ReadWholeFile(out.filePath(QStringLiteral("Clip%1.jpg").arg(k + 1)));
+        EXPECT_TRUE(file == expected[static_cast<size_t>(k % kDistinct)])
+            << "the file of paste " << k << " holds " << Holder(file, expected, k);
     }
     const qint64 afterSave = session.ProgramPeakMemory();
     std::cout << "[ memory   ] peak after Save All: " << (afterSave >> 20) << " MB\n";

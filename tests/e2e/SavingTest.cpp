@@ -1,51 +1,41 @@
 #include <gtest/gtest.h>
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include "Cjpeg.h"
 #include "Polling.h"
+#include "ScreenChecks.h"
 #include "XvfbSession.h"
-
-namespace {
-
-// An 8-bit picture (a 16-bit PNG would reach the program already rounded differently).
-QImage Gradient(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            image.setPixel(x, y, qRgb(x * 5 % 256, y * 11 % 256, (x * y) % 256));
-        }
-    }
-    return image;
-}
-
-}  // namespace
 
 TEST(SavingAsAUserDoes, PastedImageIsSavedAsCjpegWouldAndClosingAsksOnlyWhileUnsaved) {
     if (QStandardPaths::findExecutable(QStringLiteral("cjpeg")).isEmpty()) {
         GTEST_SKIP() << "cjpeg (libjpeg-turbo-progs) is not installed";
     }
-    XvfbSession session;
-    ASSERT_TRUE(session.Started()) << "Xvfb did not start";
+    // Made first, removed last: the session ends the program writing in it before.
     QTemporaryDir home;
     QTemporaryDir out;
+    XvfbSession session;
+    ASSERT_TRUE(session.Started()) << "Xvfb did not start";
     const QString window = session.StartProgram(home.path());
     ASSERT_FALSE(window.isEmpty()) << "no window titled Vistrel appeared";
+
+    ASSERT_TRUE(ShowsEmptyGrid(session.ScreenWhere(ShowsTheEmptyGrid)))
+        << "the window did not show its empty Clips";
 
     const QImage pixels = Gradient(101, 67);
     const QString pngPath = home.filePath(QStringLiteral("in.png"));
     ASSERT_TRUE(pixels.save(pngPath, "PNG"));
     const std::unique_ptr<QProcess> owner = session.OfferImage(pngPath);
-    ASSERT_EQ(owner->state(), QProcess::Running);
+    ASSERT_TRUE(owner) << "xclip did not take the clipboard";
     session.Run(QStringLiteral("xdotool"),
                 {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
     session.Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+v")});
-    QThread::msleep(300);
+    // Generous: the sanitized build on a loaded machine is many times slower.
+    ASSERT_TRUE(WaitFor([&] { return !ShowsEmptyGrid(session.Screenshot()); }, 30000))
+        << "the pasted picture did not show in a Clip";
 
     // Unsaved: closing asks, and Escape (Cancel) keeps the program running.
     session.RequestClose(window);
@@ -60,20 +50,11 @@ TEST(SavingAsAUserDoes, PastedImageIsSavedAsCjpegWouldAndClosingAsksOnlyWhileUns
     session.Run(QStringLiteral("xdotool"),
                 {QStringLiteral("mousemove"), QString::number(at.x() + 506),
                  QString::number(at.y() + 50), QStringLiteral("click"), QStringLiteral("1")});
-    const QString dialog = session.WaitForWindow(QStringLiteral("^Save As$"));
-    ASSERT_FALSE(dialog.isEmpty()) << "the save dialog did not open";
-    // The keys go to the dialog only once it has the focus and its name field is ready.
-    session.Run(QStringLiteral("xdotool"),
-                {QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog});
-    QThread::msleep(1000);
-    session.Run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"),
-                                            QStringLiteral("20"), out.filePath("ClipA.jpg")});
-    session.Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+    ASSERT_TRUE(session.SaveAs(out.filePath("ClipA.jpg"))) << "the save dialog did not open";
 
     // The second Clip is the one selected at start.
     const QString saved = out.filePath(QStringLiteral("ClipA1.jpg"));
     // Written under a temporary name and renamed: once there, the file is whole.
-    // Generous: the sanitized build on a loaded machine is many times slower.
     ASSERT_TRUE(WaitFor([&] { return QFile::exists(saved); }, 30000));
     QFile file(saved);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

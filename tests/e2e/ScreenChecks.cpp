@@ -58,3 +58,7 @@ bool ShowsEmptyGrid(const QImage& shot, QPoint* first) {
     }
     return true;
 }
+
+bool ShowsTheEmptyGrid(const QImage& shot) {
+    return ShowsEmptyGrid(shot);
+}

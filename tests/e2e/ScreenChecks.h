@@ -16,3 +16,5 @@ QPoint FirstBlackRun(const QImage& shot, int length);
 // Whether the shot shows the start-up grid: 18 empty (black) Clips of 139 pixels, 184 apart,
 // each ending at its edge. `first` receives the first Clip's top-left corner.
 bool ShowsEmptyGrid(const QImage& shot, QPoint* first = nullptr);
+// The same, as a check to wait for: session.ScreenWhere(ShowsTheEmptyGrid).
+bool ShowsTheEmptyGrid(const QImage& shot);

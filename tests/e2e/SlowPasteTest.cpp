@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -8,6 +7,7 @@
 #include <iostream>
 
 #include "ClipOwners.h"
+#include "CopyBack.h"
 #include "Polling.h"
 #include "ScreenChecks.h"
 #include "XvfbSession.h"
@@ -31,30 +31,6 @@ class SlowPaste : public ::testing::Test {
         session.Run(QStringLiteral("xdotool"), {QStringLiteral("key"), keys});
     }
 
-    QByteArray Clipboard(const QString& type, int timeoutMs = 10000) {
-        return session.Run(QStringLiteral("xclip"),
-                           {QStringLiteral("-selection"), QStringLiteral("clipboard"),
-                            QStringLiteral("-t"), type, QStringLiteral("-o")},
-                           timeoutMs);
-    }
-
-    // Copies the selected Clip back, pressing Ctrl+C until the program owns the clipboard (keys
-    // are held off while a paste is under way); the picture other programs then read, null when
-    // the program did not take the clipboard (the owner that offered the picture would otherwise
-    // answer in its place).
-    QImage CopyBack(int timeoutMs) {
-        const QDeadlineTimer deadline(timeoutMs);
-        while (!Clipboard(QStringLiteral("TARGETS")).contains("application/x-qt-image")) {
-            if (deadline.hasExpired()) {
-                return {};
-            }
-            Key(QStringLiteral("ctrl+c"));
-            QThread::msleep(300);
-        }
-        return QImage::fromData(Clipboard(QStringLiteral("image/png"), 30000), "PNG")
-            .convertToFormat(QImage::Format_RGB32);
-    }
-
     QString SavePng(const QImage& image, const QString& name) {
         const QString path = home.filePath(name);
         // A fast compression: the tests are about the transfer, not the file.
@@ -69,7 +45,8 @@ class SlowPaste : public ::testing::Test {
         const TStartedProcess slow = owner(SavePng(large, QStringLiteral("large.png")));
         ASSERT_EQ(slow->state(), QProcess::Running);
         Key(QStringLiteral("ctrl+v"));
-        EXPECT_TRUE(CopyBack(60000) == large) << "the large picture did not arrive exactly";
+        EXPECT_TRUE(CopyBack(session, 60000) == large)
+            << "the large picture did not arrive exactly";
 
         const QImage small = Gradient(301, 199);
         const auto quick = StartClipOwner(
@@ -77,7 +54,7 @@ class SlowPaste : public ::testing::Test {
         QElapsedTimer clock;
         clock.start();
         Key(QStringLiteral("ctrl+v"));
-        EXPECT_TRUE(CopyBack(10000) == small) << "the next paste did not work at once";
+        EXPECT_TRUE(CopyBack(session, 10000) == small) << "the next paste did not work at once";
         EXPECT_LT(clock.elapsed(), 5000);
     }
 
@@ -87,7 +64,7 @@ class SlowPaste : public ::testing::Test {
         const auto owner = StartClipOwner(
             session, {QStringLiteral("--file"), SavePng(large, QStringLiteral("large.png"))});
         Key(QStringLiteral("ctrl+v"));
-        EXPECT_TRUE(CopyBack(60000) == large) << "the large picture did not arrive exactly";
+        EXPECT_TRUE(CopyBack(session, 60000) == large) << "the large picture did not arrive exactly";
         return large;
     }
 
@@ -106,8 +83,9 @@ class SlowPaste : public ::testing::Test {
             .convertToFormat(QImage::Format_RGB32);
     }
 
-    XvfbSession session;
+    // Before the session: removed only once the session has ended the program writing in it.
     QTemporaryDir home;
+    XvfbSession session;
     QString window;
 };
 
@@ -147,7 +125,7 @@ TEST_F(SlowPaste, AnOwnerThatNeverAnswersFreezesNothing) {
     const auto quick = StartClipOwner(
         session, {QStringLiteral("--file"), SavePng(small, QStringLiteral("small.png"))});
     Key(QStringLiteral("ctrl+v"));
-    EXPECT_TRUE(CopyBack(10000) == small);
+    EXPECT_TRUE(CopyBack(session, 10000) == small);
 }
 
 TEST_F(SlowPaste, EscapeCancelsAPasteThatIsWaitedFor) {
@@ -155,7 +133,7 @@ TEST_F(SlowPaste, EscapeCancelsAPasteThatIsWaitedFor) {
         session, {QStringLiteral("--file"), SavePng(Gradient(64, 48), QStringLiteral("slow.png")),
                   QStringLiteral("--delay-ms"), QStringLiteral("60000")});
     Key(QStringLiteral("ctrl+v"));
-    QThread::msleep(1000);
+    ASSERT_TRUE(WaitForSaying(*slow, "asked", 10000)) << "the paste did not ask for the picture";
     QElapsedTimer clock;
     clock.start();
     Key(QStringLiteral("Escape"));
@@ -163,8 +141,8 @@ TEST_F(SlowPaste, EscapeCancelsAPasteThatIsWaitedFor) {
     EXPECT_FALSE(box.isEmpty()) << "no message said the paste was cancelled";
     EXPECT_LT(clock.elapsed(), 3000);
     Key(QStringLiteral("Return"));
-    QThread::msleep(300);
-    EXPECT_TRUE(ShowsEmptyGrid(session.Screenshot())) << "the cancelled paste changed a Clip";
+    EXPECT_TRUE(WaitFor([&] { return ShowsEmptyGrid(session.Screenshot()); }, 5000))
+        << "the cancelled paste changed a Clip";
 }
 
 TEST_F(SlowPaste, AnOwnerThatSendsWithoutEndIsRefusedAtTheCeilingAndChangesNoClip) {

@@ -6,13 +6,14 @@
 #include "XvfbSession.h"
 
 TEST(StartUp, WindowShowsEighteenEmptyClipsOnTheGridPitch) {
+    // Made first, removed last: the session ends the program writing in it before.
+    QTemporaryDir home;
     XvfbSession session;
     ASSERT_TRUE(session.Started()) << "Xvfb did not start";
-    QTemporaryDir home;
     const QString window = session.StartProgram(home.path());
     ASSERT_FALSE(window.isEmpty()) << "no window titled Vistrel appeared";
 
-    const QImage shot = session.Screenshot();
+    const QImage shot = session.ScreenWhere(ShowsTheEmptyGrid);
     ASSERT_FALSE(shot.isNull());
     QPoint first;
     ASSERT_TRUE(ShowsEmptyGrid(shot, &first))

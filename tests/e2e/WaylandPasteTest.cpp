@@ -14,10 +14,6 @@
 
 namespace {
 
-bool ShowsTheEmptyGrid(const QImage& shot) {
-    return ShowsEmptyGrid(shot);
-}
-
 // How many pixels of `area` differ between the two shots.
 int ChangedPixels(const QImage& before, const QImage& after, const QRect& area) {
     int changed = 0;
@@ -104,9 +100,10 @@ class WaylandPaste : public ::testing::Test {
         return ShowsEmptyGrid(weston->WaitForScreen(ShowsTheEmptyGrid, 5000));
     }
 
+    // Before the sessions: removed only once they have ended the program writing in it.
+    QTemporaryDir home;
     XvfbSession x;
     std::unique_ptr<WestonSession> weston;
-    QTemporaryDir home;
 };
 
 }  // namespace
@@ -149,7 +146,7 @@ TEST_F(WaylandPaste, AnOwnerThatNeverWritesFreezesNothing) {
     // The paste waits for the owner until Escape. (A paste after the message box is left out:
     // weston's kiosk shell gives the keyboard to no window once the box has closed.)
     Key(QStringLiteral("ctrl+v"));
-    QThread::msleep(1500);
+    ASSERT_TRUE(WaitForSaying(*hung, "asked", 10000)) << "the paste did not ask for the picture";
     Key(QStringLiteral("Escape"));
     EXPECT_TRUE(AMessageLeavesTheGridEmpty(3000)) << "the abandoned paste changed a Clip";
 }
@@ -159,7 +156,7 @@ TEST_F(WaylandPaste, EscapeCancelsAPasteThatIsWaitedFor) {
         Own({QStringLiteral("--file"), SavePng(Gradient(64, 48), QStringLiteral("slow.png")),
              QStringLiteral("--delay-ms"), QStringLiteral("60000")});
     Key(QStringLiteral("ctrl+v"));
-    QThread::msleep(1000);
+    ASSERT_TRUE(WaitForSaying(*slow, "asked", 10000)) << "the paste did not ask for the picture";
     Key(QStringLiteral("Escape"));
     EXPECT_TRUE(AMessageLeavesTheGridEmpty(5000)) << "the cancelled paste changed a Clip";
 }

@@ -30,10 +30,6 @@ QByteArray WaitForOutput(WestonSession& weston, const QStringList& arguments,
     return output;
 }
 
-bool ShowsTheEmptyGrid(const QImage& shot) {
-    return ShowsEmptyGrid(shot);
-}
-
 }  // namespace
 
 TEST(Wayland, ProgramRunsNativelyOnAHeadlessCompositor) {
@@ -42,9 +38,10 @@ TEST(Wayland, ProgramRunsNativelyOnAHeadlessCompositor) {
     if (!missing.isEmpty()) {
         GTEST_SKIP() << missing.toStdString() << " is not installed (Debian package weston)";
     }
+    // Made first, removed last: the session ends the program writing in it before.
+    QTemporaryDir home;
     WestonSession weston(WestonSession::Backend::Headless);
     ASSERT_TRUE(weston.Started()) << weston.Failure().toStdString();
-    QTemporaryDir home;
     ASSERT_TRUE(weston.StartProgram(home.path()));
 
     EXPECT_TRUE(ShowsEmptyGrid(weston.WaitForScreen(ShowsTheEmptyGrid)))
@@ -59,11 +56,12 @@ TEST(Wayland, ClipboardExchangesAnImageWithWlClipboardPixelForPixel) {
     if (!missing.isEmpty()) {
         GTEST_SKIP() << missing.toStdString() << " is not installed";
     }
+    // Made first, removed last: the session ends the program writing in it before.
+    QTemporaryDir home;
     XvfbSession x;
     ASSERT_TRUE(x.Started()) << "Xvfb did not start";
     WestonSession weston(WestonSession::Backend::InsideXServer, x.Display());
     ASSERT_TRUE(weston.Started()) << weston.Failure().toStdString();
-    QTemporaryDir home;
     const QImage original = Gradient(301, 199);
     const QString pngPath = home.filePath(QStringLiteral("in.png"));
     ASSERT_TRUE(original.save(pngPath, "PNG"));
@@ -76,7 +74,9 @@ TEST(Wayland, ClipboardExchangesAnImageWithWlClipboardPixelForPixel) {
     owner.start(QStringLiteral("wl-copy"), {QStringLiteral("--foreground"), QStringLiteral("-t"),
                                             QStringLiteral("image/png")});
     ASSERT_TRUE(owner.waitForStarted());
-    QThread::msleep(500);
+    ASSERT_TRUE(
+        WaitForOutput(weston, {QStringLiteral("--list-types")}, "image/png").contains("image/png"))
+        << "wl-copy did not take the clipboard";
 
     ASSERT_TRUE(weston.StartProgram(home.path()));
     QPoint firstClip;

@@ -151,7 +151,7 @@ TEST_F(XSelection, AGivenUpTransferNeverFeedsTheNextOne) {
                            QStringLiteral("--delay-ms"), QStringLiteral("1500")});
     EXPECT_FALSE(ReadError(TTransferLimits{500, 1000, 64 * 1024 * 1024}).isEmpty());
     // The slow owner answers the abandoned request meanwhile, to a window that is gone.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    ASSERT_TRUE(WaitForSaying(*slow, "answered", 10000)) << "the slow owner never answered";
     const auto quick = Own({QStringLiteral("--bytes"), QStringLiteral("1000")});
     EXPECT_TRUE(Reader().Read(QStringLiteral("image/png"), kLimits) == Pattern(1000));
 }

@@ -1,6 +1,5 @@
 #include "ImageTools.h"
 
-#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -78,8 +77,7 @@ QByteArray Cjpeg(const QImage& pixels) {
 }
 
 QString TestDataDir() {
-    const QString dir = QStringLiteral(VISTREL_TESTDATA_DIR);
-    return QDir(dir).exists() ? QDir(dir).canonicalPath() : QString();
+    return QStringLiteral(VISTREL_TESTDATA_DIR);
 }
 
 int MaxChannelDifference(const QImage& a, const QImage& b) {

@@ -24,7 +24,7 @@ bool HaveJpegTools();
 // floating-point DCT, baseline), run on this machine.
 QByteArray Cjpeg(const QImage& pixels);
 
-// The folder of third-party samples, empty when it is not there.
+// The folder of third-party sample files in the sources (tests/data).
 QString TestDataDir();
 
 // The largest difference of one channel between two images of the same size, or -1 when their

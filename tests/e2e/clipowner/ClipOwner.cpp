@@ -2,7 +2,8 @@
 // the data slowly, send it incrementally (INCR) in slow pieces, never answer, die half-way, or
 // announce the data and then send pieces without end, or take and give up the clipboard in a
 // loop before keeping it, counting the programs' questions for its types meanwhile.
-// It says "ready" on its standard output once it owns the clipboard and ends when it loses it.
+// It says "ready" on its standard output once it owns the clipboard, "asked" when a program asks
+// it for the data and "answered" once it has answered, and ends when it loses the clipboard.
 //
 //   vistrel_clip_owner [--file PATH | --bytes N] [--type MIME] [--delay-ms N] [--silent]
 //   [--endless]
@@ -39,12 +40,14 @@ class Owner {
         incr_ = Atom("INCR");
         type_ = Atom(options_.type);
         xcb_set_selection_owner(connection_, window_, clipboard_, XCB_CURRENT_TIME);
-        xcb_flush(connection_);
+        // Ready only once the server names this window the owner: a paste that follows asks it.
+        if (ClipboardOwner() != window_) {
+            std::exit(4);
+        }
     }
 
     int Run() {
-        std::printf("ready\n");
-        std::fflush(stdout);
+        Say("ready");
         if (options_.flood > 0) {
             Flood();
         }
@@ -59,11 +62,31 @@ class Owner {
     }
 
   private:
+    static void Say(const char* word) {
+        std::printf("%s\n", word);
+        std::fflush(stdout);
+    }
+
+    xcb_window_t ClipboardOwner() {
+        xcb_get_selection_owner_reply_t* reply = xcb_get_selection_owner_reply(
+            connection_, xcb_get_selection_owner(connection_, clipboard_), nullptr);
+        const xcb_window_t owner = reply ? reply->owner : xcb_window_t(XCB_NONE);
+        std::free(reply);
+        return owner;
+    }
+
     // Answers a request or sends the next piece; frees the event.
     void Handle(xcb_generic_event_t* event) {
         const int type = event->response_type & ~0x80;
-        if (type == XCB_SELECTION_REQUEST && !options_.silent) {
-            Answer(*reinterpret_cast<xcb_selection_request_event_t*>(event));
+        if (type == XCB_SELECTION_REQUEST) {
+            const auto& request = *reinterpret_cast<xcb_selection_request_event_t*>(event);
+            if (request.target == type_) {
+                Say("asked");
+            }
+            if (!options_.silent) {
+                Answer(request);
+                Say("answered");
+            }
         } else if (type == XCB_PROPERTY_NOTIFY) {
             SendNextPiece(*reinterpret_cast<xcb_property_notify_event_t*>(event));
         }
@@ -96,6 +119,7 @@ class Owner {
         while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
             Handle(event);
         }
+    }
     }
 
     xcb_atom_t Atom(const std::string& name) {

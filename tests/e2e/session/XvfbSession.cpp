@@ -1,5 +1,6 @@
 #include "XvfbSession.h"
 
+#include "Polling.h"
 #include "ToolRun.h"
 
 #include <xcb/xcb.h>
@@ -18,6 +19,19 @@
 namespace {
 constexpr int kStartTimeoutMs = 15000;
 constexpr int kStartAttempts = 3;
+// Generous: xclip reads the whole file before it takes the clipboard, on a loaded machine too.
+constexpr int kOfferTimeoutMs = 30000;
+
+template <typename Reply>
+using TReply = std::unique_ptr<Reply, decltype(&std::free)>;
+
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
+    const TReply<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::strlen(name), name),
+                              nullptr),
+        &std::free);
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
 }  // namespace
 
 void XvfbSession::Disconnect::operator()(xcb_connection_t* connection) const {
@@ -100,10 +114,7 @@ QString XvfbSession::StartProgram(const QString& home, const QStringList& argume
         std::fprintf(stderr, "No window on %s: the program is %s; Xvfb is %s\n",
                      qPrintable(display_), qPrintable(ProcessState(*program_)),
                      qPrintable(ServerState()));
-        return window;
     }
-    // Give the window its first paint.
-    QThread::msleep(500);
     return window;
 }
 
@@ -135,20 +146,13 @@ QString XvfbSession::WaitForWindow(const QString& namePattern, int timeoutMs,
 void XvfbSession::RequestClose(const QString& windowId) {
     // Xvfb runs no window manager, so the test sends the message its close box would.
     xcb_connection_t* connection = xcb_connect(display_.toLatin1().constData(), nullptr);
-    const auto atom = [connection](const char* name) {
-        const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-            xcb_intern_atom_reply(connection,
-                                  xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr),
-            &std::free);
-        return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    };
     if (!xcb_connection_has_error(connection)) {
         xcb_client_message_event_t message{};
         message.response_type = XCB_CLIENT_MESSAGE;
         message.format = 32;
         message.window = windowId.toUInt();
-        message.type = atom("WM_PROTOCOLS");
-        message.data.data32[0] = atom("WM_DELETE_WINDOW");
+        message.type = Atom(connection, "WM_PROTOCOLS");
+        message.data.data32[0] = Atom(connection, "WM_DELETE_WINDOW");
         message.data.data32[1] = XCB_CURRENT_TIME;
         // Waits until the server has taken the message: sent without a round trip just before
         // the connection closed, it never arrived.
@@ -199,7 +203,21 @@ void XvfbSession::Drag(QPoint from, QPoint to) {
     }
     QThread::msleep(200);
     Run(QStringLiteral("xdotool"), {QStringLiteral("mouseup"), QStringLiteral("1")});
-    QThread::msleep(500);
+}
+
+bool XvfbSession::SaveAs(const QString& path) {
+    const QString dialog = WaitForWindow(QStringLiteral("^Save As$"));
+    if (dialog.isEmpty()) {
+        return false;
+    }
+    // Once the server has given the dialog the keyboard, keys come after its focus event: Qt
+    // hands them to the dialog's focus widget, the name field, which it focused before showing.
+    Run(QStringLiteral("xdotool"),
+        {QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog});
+    Run(QStringLiteral("xdotool"),
+        {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), path});
+    Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+    return true;
 }
 
 bool XvfbSession::ProgramEndsCleanly(int timeoutMs) {
@@ -207,12 +225,41 @@ bool XvfbSession::ProgramEndsCleanly(int timeoutMs) {
            program_->exitStatus() == QProcess::NormalExit && program_->exitCode() == 0;
 }
 
+xcb_window_t XvfbSession::ClipboardOwner() {
+    const TReply<xcb_get_selection_owner_reply_t> reply(
+        xcb_get_selection_owner_reply(
+            keeper_.get(), xcb_get_selection_owner(keeper_.get(), Atom(keeper_.get(), "CLIPBOARD")),
+            nullptr),
+        &std::free);
+    return reply ? reply->owner : xcb_window_t(XCB_NONE);
+}
+
+void XvfbSession::EmptyClipboard() {
+    xcb_set_selection_owner(keeper_.get(), XCB_NONE, Atom(keeper_.get(), "CLIPBOARD"),
+                            XCB_CURRENT_TIME);
+    // The owner's question is answered after the request before it: once here, the server has
+    // emptied the clipboard.
+    ClipboardOwner();
+}
+
 std::unique_ptr<QProcess> XvfbSession::OfferImage(const QString& pngPath) {
+    // The last owner loses the clipboard, and xclip ends when it does: no earlier offer, not
+    // even one whose process the test could no longer reach, answers in the new one's place.
+    // The clipboard has no owner until the new offer holds it.
+    EmptyClipboard();
+    // -quiet keeps xclip in the foreground: without it, xclip forks, and the process the test
+    // holds (and kills) is not the one that serves the picture.
     std::unique_ptr<QProcess> owner =
         Start(QStringLiteral("xclip"),
-              {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
-               QStringLiteral("image/png"), QStringLiteral("-i"), pngPath});
-    QThread::msleep(300);
+              {QStringLiteral("-quiet"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
+               QStringLiteral("-t"), QStringLiteral("image/png"), QStringLiteral("-i"), pngPath});
+    if (!WaitFor([this] { return ClipboardOwner() != XCB_NONE; }, kOfferTimeoutMs)) {
+        std::fprintf(stderr, "xclip did not take the clipboard with %s: it is %s\n",
+                     qPrintable(pngPath), qPrintable(ProcessState(*owner)));
+        owner->kill();
+        owner->waitForFinished(5000);
+        return nullptr;
+    }
     return owner;
 }
 
@@ -225,6 +272,17 @@ QImage XvfbSession::Screenshot() {
         Run(QStringLiteral("import"),
             {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")});
     return QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32);
+}
+
+QImage XvfbSession::ScreenWhere(const std::function<bool(const QImage&)>& shows, int timeoutMs) {
+    QImage shot;
+    WaitFor(
+        [&] {
+            shot = Screenshot();
+            return shows(shot);
+        },
+        timeoutMs);
+    return shot;
 }
 
 QPoint XvfbSession::WindowPosition(const QString& windowId) {

@@ -5,6 +5,8 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 struct xcb_connection_t;
@@ -19,7 +21,8 @@ class XvfbSession {
     bool Started() const { return !display_.isEmpty(); }
     const QString& Display() const { return display_; }
 
-    // Starts build/vistrel with HOME in `home`; returns its main window id, or "" on time-out.
+    // Starts build/vistrel with HOME in `home`; returns its main window id once the window is
+    // on screen (not yet painted: wait for what it should show), or "" on time-out.
     QString StartProgram(const QString& home, const QStringList& arguments = {});
     // Starts a program on this display that runs until it ends by itself or is killed.
     std::unique_ptr<QProcess> Start(const QString& program, const QStringList& arguments);
@@ -28,16 +31,23 @@ class XvfbSession {
     QString WaitForWindow(const QString& namePattern, int timeoutMs = 10000,
                           const QString& besides = {});
     // Offers a PNG file on the clipboard the way another program does: xclip stays in the
-    // background as the owner until a program takes the clipboard over.
+    // background as the owner until a program takes the clipboard over. Returns once xclip owns
+    // the clipboard, so a paste that follows gets this picture; null when it did not within the
+    // time. The earlier owner loses the clipboard first, so an earlier offer ends.
     std::unique_ptr<QProcess> OfferImage(const QString& pngPath);
     // Runs a tool on this display; returns its standard output.
     QByteArray Run(const QString& program, const QStringList& arguments, int timeoutMs = 10000);
     QImage Screenshot();
+    // The screen once `shows` holds for it, or the last one seen when it did not in time.
+    QImage ScreenWhere(const std::function<bool(const QImage&)>& shows, int timeoutMs = 10000);
     // The window's position on the screen.
     QPoint WindowPosition(const QString& windowId);
     // Presses the mouse at `from`, moves to `to` in a few steps and releases there, as a user
-    // drags files from a file manager.
+    // drags files from a file manager; returns at once, the drop may be still under way.
     void Drag(QPoint from, QPoint to);
+    // Waits for the save dialog, gives it the keyboard, types `path` into its name field and
+    // presses Return; false when no dialog opened.
+    bool SaveAs(const QString& path);
     // Asks a window to close as a window manager's close box does (WM_DELETE_WINDOW).
     void RequestClose(const QString& windowId);
     // Whether the program ended within the time, with exit code 0.
@@ -53,6 +63,10 @@ class XvfbSession {
     };
 
     void StartServer();
+    // The window that owns the CLIPBOARD selection, or none.
+    uint32_t ClipboardOwner();
+    // Takes the clipboard from its owner and leaves it without one.
+    void EmptyClipboard();
     // Whether the server runs, and what it last said: for a test that fails to start.
     QString ServerState();
     QProcessEnvironment DisplayEnvironment() const;

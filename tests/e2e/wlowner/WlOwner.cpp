@@ -1,9 +1,9 @@
 // A Wayland clipboard owner for the tests, in the ways real programs serve the clipboard: it can
-// make the data slowly, write it in slow pieces, never write, die half-way, or write without end. A
-// client may set the clipboard only while it has the keyboard, so it shows a small window until the
-// compositor gives it the keyboard, takes the clipboard, and closes the window again, as wl-copy
-// does. It says "ready" on its standard output once it owns the clipboard and ends when it loses
-// it.
+// make the data slowly, write it in slow pieces, never write, die half-way, or write without
+// end. A client may set the clipboard only while it has the keyboard, so it shows a small window
+// until the compositor gives it the keyboard, takes the clipboard, and closes the window again,
+// as wl-copy does. It says "ready" on its standard output once it owns the clipboard, "asked"
+// when a program asks it for the data, and ends when it loses the clipboard.
 //
 //   vistrel_wl_owner --file PATH [--type MIME] [--delay-ms N] [--silent] [--endless]
 //                    [--piece BYTES] [--piece-delay-ms N] [--die-after BYTES]
@@ -94,6 +94,8 @@ struct Owner {
     }
 
     void Send(int fd) {
+        std::printf("asked\n");
+        std::fflush(stdout);
         if (options.silent) {
             // Kept open and never written: the reader waits for the end that never comes.
             return;

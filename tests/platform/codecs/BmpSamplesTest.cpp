@@ -11,14 +11,8 @@
 namespace {
 
 QString SuiteDir() {
-    const QString data = TestDataDir();
-    return data.isEmpty() ? QString() : data + QStringLiteral("/bmpsuite");
+    return TestDataDir() + QStringLiteral("/bmpsuite");
 }
-
-#define SKIP_WITHOUT_SUITE()                                                      \
-    if (SuiteDir().isEmpty()) {                                                   \
-        GTEST_SKIP() << "third-party samples not found at " VISTREL_TESTDATA_DIR; \
-    }
 
 // Pixels compared with the reference, only where it is opaque: the program keeps no alpha.
 int MaxDifferenceWhereOpaque(const QImage& ours, const QImage& reference) {
@@ -49,7 +43,6 @@ void ExpectDecodesLike(const QString& file, const QString& referencePng, int tol
 }  // namespace
 
 TEST(BmpSamples, EveryGoodFileDecodesToItsReferencePixels) {
-    SKIP_WITHOUT_SUITE();
     QFile index(SuiteDir() + "/INDEX.tsv");
     ASSERT_TRUE(index.open(QIODevice::ReadOnly));
     int checked = 0;
@@ -74,7 +67,6 @@ TEST(BmpSamples, EveryGoodFileDecodesToItsReferencePixels) {
 // depth (2 and 64 bits) or does not decode (embedded JPEG/PNG, OS/2 Huffman and RLE24, CE's
 // alpha bit fields).
 TEST(BmpSamples, QuestionableFilesFollowThePinnedPolicy) {
-    SKIP_WITHOUT_SUITE();
     const struct {
         const char* file;
         const char* reference;  // nullptr: refused
@@ -139,7 +131,6 @@ TEST(BmpSamples, QuestionableFilesFollowThePinnedPolicy) {
 // Bad files are refused, except where only a field that the reader does not rely on is wrong
 // (file size, image size, density) or the palette is clamped to what the depth allows.
 TEST(BmpSamples, BadFilesAreRefusedOrDecodeWithinTheirHeaderSize) {
-    SKIP_WITHOUT_SUITE();
     const QStringList decoded = {"b/badbitssize.bmp", "b/baddens1.bmp",       "b/baddens2.bmp",
                                  "b/badfilesize.bmp", "b/badpalettesize.bmp", "b/rgb16-880.bmp"};
     QStringList files;
@@ -163,9 +154,10 @@ TEST(BmpSamples, BadFilesAreRefusedOrDecodeWithinTheirHeaderSize) {
 }
 
 TEST(BmpSamples, RealTrueColourFilesDecodeLikeQtsOwnReader) {
-    SKIP_WITHOUT_SUITE();
     const QString dir = TestDataDir() + "/bmp-extra";
-    for (const QString& name : QDir(dir).entryList({"*.bmp"}, QDir::Files)) {
+    const QStringList names = QDir(dir).entryList({"*.bmp"}, QDir::Files);
+    ASSERT_FALSE(names.isEmpty()) << "no samples in " << dir.toStdString();
+    for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
         const TBitmap bitmap = ReadBmp(ReadWholeFile(dir + "/" + name));
         EXPECT_EQ(MaxDifferenceWhereOpaque(bitmap.Image(), QImage(dir + "/" + name)), 0);

@@ -70,9 +70,7 @@ TEST(JpegCodec, EncodesTheSameBytesAsCjpeg) {
 TEST(JpegCodec, EncodesARealPhotographLikeCjpeg) {
     SKIP_WITHOUT_TOOLS();
     const QString ppm = JpegDir() + "/third_party/testorig.ppm";
-    if (!QFile::exists(ppm)) {
-        GTEST_SKIP() << "third-party samples not found at " VISTREL_TESTDATA_DIR;
-    }
+    ASSERT_TRUE(QFile::exists(ppm)) << ppm.toStdString();
     TBitmap bitmap;
     bitmap.SetImage(ReadPnm(ReadWholeFile(ppm)), TPixelFormat::pf24bit);
     const QByteArray cjpeg =
@@ -88,9 +86,7 @@ TEST(JpegCodec, DecodesEverySampleLikeDjpegAndRefusesWhatItRefuses) {
             files << JpegDir() + "/" + folder + "/" + name;
         }
     }
-    if (files.isEmpty()) {
-        GTEST_SKIP() << "third-party samples not found at " VISTREL_TESTDATA_DIR;
-    }
+    ASSERT_FALSE(files.isEmpty()) << "no samples in " << JpegDir().toStdString();
     for (const QString& file : files) {
         SCOPED_TRACE(file.toStdString());
         int djpegExit = 0;
