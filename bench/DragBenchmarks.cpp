@@ -25,7 +25,7 @@ struct TDragWorld {
     TBitmap photo;
 };
 
-TDraggedPicture Dragged(const TDragWorld& world) {
+TDraggedPicture Dragged(TDragWorld& world) {
     const TBitmap photo = world.photo;
     return {[photo] { return photo; }, KestovaProbe(world.program.Window()).IM(0)->Rendered(),
             QStringLiteral("Clip 0.png")};
