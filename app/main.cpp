@@ -1,14 +1,14 @@
-#include <QFile>
 #include <cstdio>
 
 #include "forms/CommandLine.h"
 #include "forms/Program.h"
 #include "platform/desktop/Application.h"
+#include "platform/desktop/EndSignals.h"
 
 int main(int argc, char** argv) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
-        arguments << QFile::decodeName(argv[i]);
+        arguments << ArgumentFromBytes(argv[i]);
     }
     // Read before the application object exists: it would need a display to answer --help.
     const TCommandLine commandLine = ReadCommandLine(arguments);
@@ -18,5 +18,8 @@ int main(int argc, char** argv) {
         return *commandLine.exitStatus;
     }
     TApplication app(argc, argv);
+    // A logout ends the program as a crash would not: the board the journal is writing is
+    // finished on disk, and the session stays, to be offered at the next start.
+    const TEndSignals endSignals([&app] { app.exit(0); }, std::chrono::seconds(5));
     return RunProgram(app, commandLine.files);
 }

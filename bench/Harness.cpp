@@ -32,9 +32,13 @@ bool Run(const TBenchmark& benchmark, int rounds) {
     const double ratio = Median(ours) / Median(reference);
     const bool within = ratio <= benchmark.targetRatio;
     const QByteArray unit = benchmark.unit.toUtf8();
-    std::printf("%-34s ours %9.1f %-2s  reference %9.1f %-2s  ratio %5.2f  target %4.2f  %s\n",
-                qPrintable(benchmark.name), Median(ours), unit.constData(), Median(reference),
-                unit.constData(), ratio, benchmark.targetRatio, within ? "ok" : "ABOVE TARGET");
+    // The worst round shows what a median hides: a promise kept on most rounds only.
+    std::printf(
+        "%-34s ours %9.1f %-2s (worst %9.1f)  reference %9.1f %-2s  ratio %5.2f  "
+        "target %4.2f  %s\n",
+        qPrintable(benchmark.name), Median(ours), unit.constData(),
+        *std::max_element(ours.begin(), ours.end()), Median(reference), unit.constData(), ratio,
+        benchmark.targetRatio, within ? "ok" : "ABOVE TARGET");
     std::fflush(stdout);
     return within;
 }

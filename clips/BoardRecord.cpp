@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 
+#include "clips/ClipLimit.h"
 #include "clips/RecordChecks.h"
 #include "platform/base/Error.h"
 #include "platform/base/LittleEndian.h"
@@ -11,8 +12,6 @@ namespace {
 
 constexpr char kTag[] = "VistrelBoard1";
 constexpr char kWhat[] = "list of Clips";
-// More Clips than any window could lay out is no board this program wrote.
-constexpr std::uint32_t kMaxClips = 1u << 20;
 
 void AppendName(QByteArray& record, const QString& name) {
     const QByteArray bytes = name.toUtf8();
@@ -65,7 +64,7 @@ TBoardRecord DecodeBoardRecord(const QByteArray& record) {
     TRecordReader reader(body, kWhat);
     reader.ExpectTag(kTag);
     TBoardRecord board;
-    board.clipCount = Within(reader.U32(), kMaxClips);
+    board.clipCount = Within(reader.U32(), kMaxClipCount + 1);
     const auto count = static_cast<std::uint32_t>(board.clipCount);
     if (count == 0) {
         throw EPlatformError(QStringLiteral("The list of Clips is damaged"));

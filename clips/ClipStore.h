@@ -38,6 +38,9 @@ class TClipStore {
     // The program ends on purpose: the session, and any it superseded, are removed and nothing
     // more is kept.
     void EndSession();
+    // Hands the changes so far to the journal at once, not when the current event is over: a
+    // long command (a drop of many files) must not keep its first pictures from the disk.
+    void PostNow() { PostToJournal(); }
     // Waits until the journal has every change so far (tests and benchmarks).
     void FlushJournal();
     // The session folder; empty before the first write or without a journal.

@@ -59,7 +59,7 @@ QByteArray Header(const TBitmap& bitmap) {
     return record;
 }
 
-void WritePixels(TChecksummedSink& record, const QImage& image) {
+void WritePixels(TChecksummedSink& record, const QImage& image, const TLate& late) {
     TStripDeflater deflater;
     const qint64 rowBytes = RowBytes(image);
     const qint64 stride = PixelStride(image);
@@ -72,7 +72,8 @@ void WritePixels(TChecksummedSink& record, const QImage& image) {
             LeftDifferences(image.constScanLine(top + y), rowBytes, stride,
                             strip.data() + rowBytes * y);
         }
-        const QByteArrayView packed = deflater.Deflate(strip);
+        const QByteArrayView packed =
+            late && late() ? deflater.Store(strip) : deflater.Deflate(strip);
         QByteArray field;
         AppendU32(field, static_cast<std::uint32_t>(packed.size()));
         record.Write(field);
@@ -117,10 +118,10 @@ QImage ReadPixels(TRecordReader& reader, qint64 width, qint64 height, QImage::Fo
 
 }  // namespace
 
-void WriteImageRecord(const TBitmap& image, const TByteSink& write) {
+void WriteImageRecord(const TBitmap& image, const TByteSink& write, const TLate& late) {
     TChecksummedSink record(write);
     record.Write(Header(image));
-    WritePixels(record, image.Image());
+    WritePixels(record, image.Image(), late);
     record.Finish();
 }
 

@@ -55,11 +55,21 @@ void TJournalFolder::WriteWhole(const QString& name,
         if (file.Get() < 0) {
             ThrowSystemError(QStringLiteral("Cannot create file"), temporary);
         }
-        content(
-            [&file, &temporary](QByteArrayView bytes) { WriteAll(file.Get(), bytes, temporary); });
-        Operation();
-        if (::fsync(file.Get()) != 0) {
-            ThrowSystemError(QStringLiteral("Cannot write"), temporary);
+        try {
+            content([&file, &temporary](QByteArrayView bytes) {
+                WriteAll(file.Get(), bytes, temporary);
+                // The disk starts on each piece as it comes, while the next is made: the sync
+                // at the end then waits for the last piece only, not the whole file.
+                ::sync_file_range(file.Get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+            });
+            Operation();
+            if (::fsync(file.Get()) != 0) {
+                ThrowSystemError(QStringLiteral("Cannot write"), temporary);
+            }
+        } catch (const EPlatformError&) {
+            // A write that failed, on a full disk most often, must not keep the space it took.
+            ::unlink(temporaryName.constData());
+            throw;
         }
     }
     Operation();
@@ -68,13 +78,17 @@ void TJournalFolder::WriteWhole(const QString& name,
     }
 }
 
+void SyncFolderAt(const QString& path) {
+    const TFileDescriptor folder(
+        ::open(path.toLocal8Bit().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.Get() < 0 || ::fsync(folder.Get()) != 0) {
+        ThrowSystemError(QStringLiteral("Cannot write folder"), path);
+    }
+}
+
 void TJournalFolder::SyncFolder() {
     Operation();
-    const TFileDescriptor folder(
-        ::open(path_.toLocal8Bit().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.Get() < 0 || ::fsync(folder.Get()) != 0) {
-        ThrowSystemError(QStringLiteral("Cannot write folder"), path_);
-    }
+    SyncFolderAt(path_);
 }
 
 void TJournalFolder::Remove(const QString& name) {

@@ -34,5 +34,8 @@ class TJournalFolder {
     QString path_;
 };
 
+// Syncs folder `path`, so the names made or changed in it survive a power cut.
+void SyncFolderAt(const QString& path);
+
 // Raises the platform error for a failed system call on `path`, with the system's reason.
 [[noreturn]] void ThrowSystemError(const QString& what, const QString& path);

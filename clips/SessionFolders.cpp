@@ -23,24 +23,26 @@ const QString kUnfinishedPrefix = QStringLiteral(".new-");
 // Making a session takes a few system calls; a minute is far beyond that.
 constexpr qint64 kUnfinishedAgeSeconds = 60;
 
-// Each missing folder of the path is made private to the user, as the state folder must be.
-void MakePrivatePath(const QString& path) {
-    const QStringList parts = QDir::cleanPath(path).split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    QString walked;
-    for (const QString& part : parts) {
-        walked += QLatin1Char('/') + part;
-        if (::mkdir(walked.toLocal8Bit().constData(), 0700) != 0 && errno != EEXIST) {
-            ThrowSystemError(QStringLiteral("Cannot create folder"), walked);
-        }
-    }
-}
-
 int OpenLockFile(const QString& folder, int extraFlags) {
     return ::open((folder + QLatin1Char('/') + kLockName).toLocal8Bit().constData(),
                   O_RDWR | O_CLOEXEC | extraFlags, 0600);
 }
 
 }  // namespace
+
+void MakePrivatePath(const QString& path, const std::function<void(const QString&)>& syncFolder) {
+    const QStringList parts = QDir::cleanPath(path).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString walked;
+    for (const QString& part : parts) {
+        const QString parent = walked.isEmpty() ? QStringLiteral("/") : walked;
+        walked += QLatin1Char('/') + part;
+        if (::mkdir(walked.toLocal8Bit().constData(), 0700) == 0) {
+            syncFolder(parent);
+        } else if (errno != EEXIST) {
+            ThrowSystemError(QStringLiteral("Cannot create folder"), walked);
+        }
+    }
+}
 
 QString JournalRoot() {
     QString state = qEnvironmentVariable("XDG_STATE_HOME");

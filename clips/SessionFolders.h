@@ -2,11 +2,20 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
+
+#include "clips/JournalFolder.h"
 
 // Where the sessions live: $XDG_STATE_HOME/vistrel, or ~/.local/state/vistrel when the
 // variable is unset or not an absolute path.
 QString JournalRoot();
+
+// Makes each missing folder of `path`, private to the user, and syncs the folder it was made in
+// before going further: a power cut must not lose a folder that will hold synced records.
+// `syncFolder` syncs a folder (tests see the calls).
+void MakePrivatePath(const QString& path,
+                     const std::function<void(const QString&)>& syncFolder = SyncFolderAt);
 
 struct TNewSession;
 

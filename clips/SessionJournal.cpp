@@ -1,12 +1,14 @@
 #include "clips/SessionJournal.h"
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include "platform/base/Error.h"
 
 namespace {
-constexpr int kJournalNiceness = 10;
+
+// How long a board's pictures may be deflated before the rest is stored. Deflating takes a
+// 24 MP picture about this long on a quiet machine; under load it takes many times longer,
+// and storing leaves the disk the rest of the two seconds.
+constexpr std::chrono::milliseconds kDeflateWindow{500};
+
 }  // namespace
 
 TSessionJournal::TSessionJournal(QString root, std::function<void(const QString&)> failed,
@@ -25,6 +27,9 @@ void TSessionJournal::Post(TBoardSnapshot board) {
         const std::lock_guard lock(mutex_);
         if (stopping_) {
             return;
+        }
+        if (!pending_) {
+            pendingSince_ = std::chrono::steady_clock::now();
         }
         pending_ = std::move(board);
         ++posted_;
@@ -71,9 +76,6 @@ void TSessionJournal::Stop() {
 }
 
 void TSessionJournal::Run() {
-    // Keeping the journal must never take the processor from the interface: this thread alone
-    // runs at a lower priority (Linux gives each thread its own nice value).
-    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kJournalNiceness);
     std::unique_lock lock(mutex_);
     while (true) {
         changed_.wait(lock, [this] { return pending_ || stopping_; });
@@ -83,6 +85,7 @@ void TSessionJournal::Run() {
         const TBoardSnapshot board = std::move(*pending_);
         // A board that waited was replaced by the newer one, so this is the last one posted.
         const std::uint64_t number = posted_;
+        const auto deflateUntil = pendingSince_ + kDeflateWindow;
         pending_.reset();
         writing_ = true;
         lock.unlock();
@@ -91,7 +94,9 @@ void TSessionJournal::Run() {
         QString failure;
         std::set<QString> synced;
         try {
-            synced = writer_.Write(board, cancel_);
+            synced = writer_.Write(board, cancel_, [deflateUntil] {
+                return std::chrono::steady_clock::now() > deflateUntil;
+            });
             if (!cancel_) {
                 written_ = number;
             }

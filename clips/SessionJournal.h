@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -16,6 +17,10 @@
 // Keeps this program's session on disk from a thread of its own, so the interface never waits
 // for it. Boards are written in the order posted; one posted while another is being written
 // replaces any board still waiting, so only the latest state of a Clip is written.
+//
+// A picture must be on disk within two seconds of reaching a Clip, however busy the machine.
+// The thread runs at the interface's priority, and deflates a board's new pictures only while
+// the board is young: past that, the rest goes to disk stored, at the speed of a copy.
 class TSessionJournal {
   public:
     // `failed` runs on the journal's thread with the reason a write failed; the next posted
@@ -51,6 +56,8 @@ class TSessionJournal {
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::optional<TBoardSnapshot> pending_;
+    // When the oldest change in the waiting board was posted.
+    std::chrono::steady_clock::time_point pendingSince_;
     std::uint64_t posted_ = 0;
     std::atomic<std::uint64_t> written_ = 0;
     bool writing_ = false;

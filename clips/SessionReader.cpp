@@ -1,8 +1,10 @@
 #include "clips/SessionReader.h"
 
 #include <QDir>
+#include <algorithm>
 
 #include "clips/BoardRecord.h"
+#include "clips/ClipLimit.h"
 #include "clips/ImageRecord.h"
 #include "clips/SessionWriter.h"
 #include "platform/base/Error.h"
@@ -72,6 +74,11 @@ TRestoredBoard WithoutBoard(const QString& folder) {
     TBoardSnapshot& board = restored.board;
     int index = 0;
     for (const QString& name : ImageRecords(folder)) {
+        // The last row keeps its empty Clip within the most Clips a board holds.
+        if (index == kMaxClipCount - 1) {
+            restored.lost << QStringLiteral("an image");
+            continue;
+        }
         if (std::optional<TBitmap> image = ReadImage(folder, name)) {
             // Counted as unsaved: nothing tells whether they were saved.
             board.clips.push_back({index++, 1, std::move(*image), QString()});
@@ -88,14 +95,31 @@ TRestoredBoard WithoutBoard(const QString& folder) {
 
 }  // namespace
 
+namespace {
+
+// An undo image shared with a Clip (a Delete undone) is one picture, not two.
+bool UndoImageOfItsOwn(const TBoardRecord& board) {
+    return !board.undoImage.isEmpty() &&
+           std::ranges::none_of(board.clips, [&board](const TBoardRecord::Clip& clip) {
+               return clip.image == board.undoImage;
+           });
+}
+
+}  // namespace
+
 int HeldImages(const QString& folder) {
     if (!QDir(folder).isReadable()) {
         return -1;
     }
     if (const std::optional<TBoardRecord> board = ReadBoard(folder)) {
-        return static_cast<int>(board->clips.size());
+        return static_cast<int>(board->clips.size()) + (UndoImageOfItsOwn(*board) ? 1 : 0);
     }
     return static_cast<int>(ImageRecords(folder).size());
+}
+
+bool HoldsUndoImageOfItsOwn(const QString& folder) {
+    const std::optional<TBoardRecord> board = ReadBoard(folder);
+    return board && UndoImageOfItsOwn(*board);
 }
 
 TRestoredBoard ReadSession(const QString& folder) {
@@ -117,7 +141,8 @@ std::unique_ptr<TOrphanSession> TakeOrphan(const QString& root) {
             RemoveSession(folder);
             continue;
         }
-        return std::make_unique<TOrphanSession>(TOrphanSession{folder, held, std::move(lock)});
+        return std::make_unique<TOrphanSession>(
+            TOrphanSession{folder, held, HoldsUndoImageOfItsOwn(folder), std::move(lock)});
     }
     return nullptr;
 }

@@ -14,9 +14,12 @@ struct TRestoredBoard {
     QStringList lost;
 };
 
-// The images a session folder holds: as its board names them, or, when the board cannot be
-// read, its image records. -1 when the folder itself cannot be read.
+// The images a session folder holds: as its board names them, the undo image counted when no
+// Clip holds the same picture, or, when the board cannot be read, its image records. -1 when
+// the folder itself cannot be read.
 int HeldImages(const QString& folder);
+// Whether the undo image is one of the images HeldImages counts.
+bool HoldsUndoImageOfItsOwn(const QString& folder);
 
 // Reads a session folder; never raises: whatever cannot be read is named in `lost`. Without a
 // readable board, the sound images fill the first Clips, counted as unsaved.
@@ -26,6 +29,7 @@ TRestoredBoard ReadSession(const QString& folder);
 struct TOrphanSession {
     QString folder;
     int heldImages = 0;
+    bool heldUndoImage = false;
     std::unique_ptr<TSessionLock> lock;
 };
 

@@ -3,7 +3,6 @@
 #include <QFileInfo>
 
 #include "clips/BoardRecord.h"
-#include "clips/ImageRecord.h"
 
 const QString kBoardRecordName = QStringLiteral("board");
 
@@ -39,18 +38,19 @@ QString RecordOf(const TBitmap& image, const QString& record) {
 
 }  // namespace
 
-bool TSessionWriter::WriteImage(const TBitmap& image, const QString& name) {
+bool TSessionWriter::WriteImage(const TBitmap& image, const QString& name, const TLate& late) {
     // Pixels that left memory are on disk already, under the name they come with.
     if (image.Empty() || written_.contains(name)) {
         return false;
     }
-    folder_->WriteWhole(name, [&image](const TByteSink& write) { WriteImageRecord(image, write); });
+    folder_->WriteWhole(
+        name, [&image, &late](const TByteSink& write) { WriteImageRecord(image, write, late); });
     written_.insert(name);
     return true;
 }
 
 std::set<QString> TSessionWriter::Write(const TBoardSnapshot& board,
-                                        const std::atomic<bool>& cancel) {
+                                        const std::atomic<bool>& cancel, const TLate& late) {
     EnsureSession();
     TBoardRecord record;
     record.clipCount = board.clipCount;
@@ -64,13 +64,13 @@ std::set<QString> TSessionWriter::Write(const TBoardSnapshot& board,
             return {};
         }
         const QString name = RecordOf(clip.image, clip.record);
-        wroteImages = WriteImage(clip.image, name) || wroteImages;
+        wroteImages = WriteImage(clip.image, name, late) || wroteImages;
         record.clips.push_back({clip.index, clip.flag, name});
         named.insert(name);
     }
     if (!board.undoImage.Empty() || !board.undoRecord.isEmpty()) {
         record.undoImage = RecordOf(board.undoImage, board.undoRecord);
-        wroteImages = WriteImage(board.undoImage, record.undoImage) || wroteImages;
+        wroteImages = WriteImage(board.undoImage, record.undoImage, late) || wroteImages;
         named.insert(record.undoImage);
     }
     if (wroteImages) {

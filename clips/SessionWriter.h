@@ -7,6 +7,7 @@
 #include <set>
 
 #include "clips/BoardSnapshot.h"
+#include "clips/ImageRecord.h"
 #include "clips/JournalFolder.h"
 #include "clips/SessionFolders.h"
 
@@ -18,9 +19,11 @@ class TSessionWriter {
   public:
     explicit TSessionWriter(QString root) : root_(std::move(root)) {}
 
-    // Writes `board`; gives up between images once `cancel` is set. The records the board now on
-    // disk names, every one synced (none when cancelled).
-    std::set<QString> Write(const TBoardSnapshot& board, const std::atomic<bool>& cancel);
+    // Writes `board`; gives up between images once `cancel` is set; the images written once
+    // `late` says so are stored, not deflated. The records the board now on disk names, every
+    // one synced (none when cancelled).
+    std::set<QString> Write(const TBoardSnapshot& board, const std::atomic<bool>& cancel,
+                            const TLate& late = nullptr);
     // Removes the session folder; the next write makes a new one.
     void Remove();
 
@@ -32,7 +35,7 @@ class TSessionWriter {
 
   private:
     void EnsureSession();
-    bool WriteImage(const TBitmap& image, const QString& name);
+    bool WriteImage(const TBitmap& image, const QString& name, const TLate& late);
 
     QString root_;
     std::unique_ptr<TSessionLock> lock_;

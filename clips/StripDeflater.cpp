@@ -35,9 +35,11 @@ void TStripDeflater::TCompressorFree::operator()(libdeflate_compressor* compress
     libdeflate_free_compressor(compressor);
 }
 
-TStripDeflater::TStripDeflater() : compressor_(libdeflate_alloc_compressor(kLevel)) {
+TStripDeflater::TStripDeflater()
+    : compressor_(libdeflate_alloc_compressor(kLevel)), storer_(libdeflate_alloc_compressor(0)) {
     // Raw deflate (negative window bits), as libdeflate writes it.
-    if (!compressor_ || deflateInit2(&runs_, kLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_RLE) != Z_OK) {
+    if (!compressor_ || !storer_ ||
+        deflateInit2(&runs_, kLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_RLE) != Z_OK) {
         throw OutOfMemory();
     }
 }
@@ -47,14 +49,21 @@ TStripDeflater::~TStripDeflater() {
 }
 
 QByteArrayView TStripDeflater::Deflate(const std::vector<unsigned char>& strip) {
-    return ZeroShare(strip) > kRunsShare ? WithRuns(strip) : WithLibdeflate(strip);
+    return ZeroShare(strip) > kRunsShare ? WithRuns(strip)
+                                         : With(compressor_.get(), strip, packed_);
 }
 
-QByteArrayView TStripDeflater::WithLibdeflate(const std::vector<unsigned char>& strip) {
-    packed_.resize(libdeflate_deflate_compress_bound(compressor_.get(), strip.size()));
-    const size_t size = libdeflate_deflate_compress(compressor_.get(), strip.data(), strip.size(),
-                                                    packed_.data(), packed_.size());
-    return QByteArrayView(packed_.data(), static_cast<qsizetype>(size));
+QByteArrayView TStripDeflater::Store(const std::vector<unsigned char>& strip) {
+    return With(storer_.get(), strip, packed_);
+}
+
+QByteArrayView TStripDeflater::With(libdeflate_compressor* compressor,
+                                    const std::vector<unsigned char>& strip,
+                                    std::vector<unsigned char>& packed) {
+    packed.resize(libdeflate_deflate_compress_bound(compressor, strip.size()));
+    const size_t size = libdeflate_deflate_compress(compressor, strip.data(), strip.size(),
+                                                    packed.data(), packed.size());
+    return QByteArrayView(packed.data(), static_cast<qsizetype>(size));
 }
 
 QByteArrayView TStripDeflater::WithRuns(const std::vector<unsigned char>& strip) {

@@ -19,16 +19,22 @@ class TStripDeflater {
 
     // The deflated strip, valid until the next call.
     QByteArrayView Deflate(const std::vector<unsigned char>& strip);
+    // The strip in stored blocks: a raw deflate stream too, made at the speed of a copy, for a
+    // record that must reach the disk sooner than deflating allows.
+    QByteArrayView Store(const std::vector<unsigned char>& strip);
 
   private:
     struct TCompressorFree {
         void operator()(libdeflate_compressor* compressor) const;
     };
 
-    QByteArrayView WithLibdeflate(const std::vector<unsigned char>& strip);
+    static QByteArrayView With(libdeflate_compressor* compressor,
+                               const std::vector<unsigned char>& strip,
+                               std::vector<unsigned char>& packed);
     QByteArrayView WithRuns(const std::vector<unsigned char>& strip);
 
     std::unique_ptr<libdeflate_compressor, TCompressorFree> compressor_;
+    std::unique_ptr<libdeflate_compressor, TCompressorFree> storer_;
     z_stream runs_{};
     std::vector<unsigned char> packed_;
 };

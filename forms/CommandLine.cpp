@@ -1,8 +1,16 @@
 #include "forms/CommandLine.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -45,7 +53,38 @@ QStringList AbsolutePaths(const QStringList& paths) {
     return absolute;
 }
 
+// As bytes: its name may not be UTF-8 either.
+QByteArray WorkingFolder() {
+    const std::unique_ptr<char, decltype(&std::free)> folder(get_current_dir_name(), &std::free);
+    return folder ? QByteArray(folder.get()) : QByteArray(".");
+}
+
+// Removed, with the links in it, as the program ends.
+QTemporaryDir& LinkFolder() {
+    static const auto folder = std::make_unique<QTemporaryDir>();
+    return *folder;
+}
+
 }  // namespace
+
+QString ArgumentFromBytes(const QByteArray& bytes) {
+    const QString decoded = QFile::decodeName(bytes);
+    struct stat status {};
+    if (QFile::encodeName(decoded) == bytes || ::stat(bytes.constData(), &status) != 0 ||
+        !LinkFolder().isValid()) {
+        return decoded;
+    }
+    // One folder for each such argument, so two names that read alike stay apart.
+    static int links = 0;
+    const QString folder = LinkFolder().filePath(QString::number(links++));
+    const QString link = folder + QLatin1Char('/') + QFileInfo(decoded).fileName();
+    const QByteArray target = bytes.startsWith('/') ? bytes : WorkingFolder() + '/' + bytes;
+    if (!QDir().mkpath(folder) ||
+        ::symlink(target.constData(), QFile::encodeName(link).constData()) != 0) {
+        return decoded;
+    }
+    return link;
+}
 
 QString ProgramVersion() {
     return QStringLiteral(VISTREL_VERSION);

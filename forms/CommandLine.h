@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -18,6 +19,12 @@ struct TCommandLine {
 // Reads the program's arguments (the program's name first). It needs no application object, so
 // --help and --version answer where no display is.
 TCommandLine ReadCommandLine(const QStringList& arguments);
+
+// The argument for one of the program's arguments as the system gave it. File names are bytes
+// on Linux: a name that is not UTF-8 has no QString that gives its bytes back, so an existing
+// file of such a name is reached through a link of a readable name (the bytes that are no UTF-8
+// shown as U+FFFD, the extension kept), made for the program's run.
+QString ArgumentFromBytes(const QByteArray& bytes);
 
 // The version the program, its package and its metadata carry.
 QString ProgramVersion();

@@ -1,13 +1,31 @@
 // The grid of Clips: creating, laying out, framing, emptying and freeing them.
+#include "clips/ClipLimit.h"
 #include "clips/PixelBudget.h"
 #include "clips/SessionFolders.h"
 #include "controls/ColrBtn.h"
+#include "forms/main/GridUpdatesHeld.h"
 #include "forms/main/Kestova.h"
 #include "forms/main/ScrollBox.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/PaintBox.h"
 
 #include <QRadioButton>
+
+namespace {
+
+// Every empty Clip shows the same blank: thousands of Clips share one picture, not one each.
+const TBitmap& Blank(int width, int height, TColor color) {
+    static TBitmap blank;
+    static TColor filled = 0;
+    if (blank.Width() != width || blank.Height() != height || filled != color) {
+        blank.SetBlank(width, height);
+        blank.FillRect(QRect(0, 0, width, height), color);
+        filled = color;
+    }
+    return blank;
+}
+
+}  // namespace
 
 void TfKestova::FormCreate() {
     addclips = 18;
@@ -31,6 +49,7 @@ void TfKestova::DrawClips(int& ad) {
     const int first = clips_.Count();
     const int count = first + ad;
     QWidget* grid = sbMain->Content();
+    const TGridUpdatesHeld held(grid);
     PBs.resize(count, nullptr);
     IMs.resize(count, nullptr);
     clips_.Add(ad);
@@ -90,6 +109,16 @@ void TfKestova::bAddClick() {
     if (rb18->isChecked()) {
         addclips = 18;
     }
+    if (clips_.Count() + addclips > kMaxClipCount) {
+        services_.dialogs.ShowMessageBox(
+            {QStringLiteral("Vistrel holds at most %1 Clips: %2 more do not fit beside the %3 "
+                            "there are.")
+                 .arg(kMaxClipCount)
+                 .arg(addclips)
+                 .arg(clips_.Count()),
+             QStringLiteral("Vistrel"), Dialogs::Buttons::OK, Dialogs::Icon::Information});
+        return;
+    }
     GrowGrid(addclips);
 }
 
@@ -118,12 +147,12 @@ void TfKestova::RefreshFrames() {
 void TfKestova::EmptyFill(int index) {
     TImage* thumbnail = IMs[index];
     const TColor emptyColor = bBkg->Color();
-    thumbnail->ChangePicture([&](TBitmap& picture) {
-        if (picture.Empty()) {
-            picture.SetBlank(thumbnail->width(), thumbnail->height());
-        }
-        picture.FloodFillBorder(0, 0, emptyColor, emptyColor);
-    });
+    if (thumbnail->Picture().Empty()) {
+        thumbnail->SetPicture(Blank(thumbnail->width(), thumbnail->height(), emptyColor));
+        return;
+    }
+    thumbnail->ChangePicture(
+        [&](TBitmap& picture) { picture.FloodFillBorder(0, 0, emptyColor, emptyColor); });
 }
 
 void TfKestova::ClearClip(int index) {

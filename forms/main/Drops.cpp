@@ -10,6 +10,7 @@
 #include "forms/main/ClipScans.h"
 #include "forms/main/Kestova.h"
 #include "forms/main/ScrollBox.h"
+#include "platform/base/Failure.h"
 #include "platform/base/WorkAhead.h"
 #include "platform/codecs/PictureFiles.h"
 #include "platform/desktop/Application.h"
@@ -51,6 +52,23 @@ std::optional<TBitmap> DecodeDroppedFile(const QString& path) {
 std::optional<TBitmap> DecodeWithBusyCursor(const QString& path) {
     const TBusyCursor busy;
     return DecodeDroppedFile(path);
+}
+
+// What became of a file named on the command line: its picture, or why there is none.
+struct TNamedFile {
+    std::optional<TBitmap> picture;
+    QString failure;
+};
+
+TNamedFile ReadNamedFile(const QString& path) {
+    TNamedFile file;
+    if (KindOf(path) == TDroppedKind::NotTaken) {
+        file.failure = QStringLiteral("\"%1\" is not a JPEG (.jpg) or BMP (.bmp) file").arg(path);
+    } else if (const std::optional<QString> failure =
+                   FailureOf([&] { file.picture = DecodeDroppedFile(path); })) {
+        file.failure = *failure;
+    }
+    return file;
 }
 
 QStringList TakenFiles(const QStringList& paths) {
@@ -141,8 +159,49 @@ void TfKestova::OpenFiles(const QStringList& paths) {
     // drags are refused until the files are in.
     takingDrop_ = true;
     QMetaObject::invokeMethod(
-        this, [this, paths] { TakeInFiles(paths, true, QPoint(), clips_.Selected()); },
-        Qt::QueuedConnection);
+        this, [this, paths] { TakeInNamedFiles(paths); }, Qt::QueuedConnection);
+}
+
+// Unlike a drop, which the first file that cannot be read ends, every file that can be read is
+// taken and the others are reported together: "Open With" hands over many files at once.
+void TfKestova::TakeInNamedFiles(const QStringList& paths) {
+    const auto end = qScopeGuard([this] { takingDrop_ = false; });
+    const std::vector<int> occupied = clips_.Occupancy();
+    raise();
+    activateWindow();
+    if (!SayOccupiedClips(occupied)) {
+        return;
+    }
+    QStringList failures;
+    {
+        const TBusyCursor busy;
+        TWorkAhead<TNamedFile> files(std::size_t(paths.size()), [&paths](std::size_t k) {
+            return ReadNamedFile(paths[qsizetype(k)]);
+        });
+        int clip = 0;
+        for (qsizetype k = 0; k < paths.size(); ++k) {
+            while (clip < std::ssize(occupied) && occupied[clip] > 0) {
+                ++clip;
+            }
+            if (clip == std::ssize(occupied)) {
+                break;
+            }
+            const TNamedFile file = files.Next();
+            if (file.picture) {
+                FillClip(clip, *file.picture);
+                clips_.SetDirty(clip++, 1);
+            } else {
+                failures << file.failure;
+            }
+        }
+    }
+    if (failures.size() == 1) {
+        TApplication::Instance()->ShowException(failures.constFirst());
+    } else if (!failures.isEmpty()) {
+        TApplication::Instance()->ShowException(
+            QStringLiteral("%1 files were not taken in:\n").arg(failures.size()) +
+            failures.join(QStringLiteral(".\n")));
+    }
 }
 
 void TfKestova::TakeInFiles(const QStringList& paths, bool asSeveral, QPoint dropPoint,
@@ -159,7 +218,7 @@ void TfKestova::TakeInFiles(const QStringList& paths, bool asSeveral, QPoint dro
     }
 }
 
-void TfKestova::AcceptSeveralFiles(const QStringList& paths, const std::vector<int>& occupied) {
+bool TfKestova::SayOccupiedClips(const std::vector<int>& occupied) {
     QString text = QStringLiteral("Clip ");
     const int ClipCt = clips_.Count();
     int occupiedCount = 0;
@@ -173,12 +232,20 @@ void TfKestova::AcceptSeveralFiles(const QStringList& paths, const std::vector<i
     if (occupiedCount == ClipCt) {
         services_.dialogs.ShowMessageBox({QStringLiteral("No empty Clips"), QStringLiteral("Sorry"),
                                           Dialogs::Buttons::OK, Dialogs::Icon::None});
-        return;
+        return false;
     }
     if (occupiedCount > 0) {
         services_.dialogs.ShowMessageBox(
             {text, QStringLiteral("Multiple Paste"), Dialogs::Buttons::OK, Dialogs::Icon::None});
     }
+    return true;
+}
+
+void TfKestova::AcceptSeveralFiles(const QStringList& paths, const std::vector<int>& occupied) {
+    if (!SayOccupiedClips(occupied)) {
+        return;
+    }
+    const int ClipCt = clips_.Count();
     // A file that is not taken leaves its Clip to the next file; files beyond the last empty
     // Clip are never read.
     const QStringList taken = TakenFiles(paths);
@@ -196,6 +263,8 @@ void TfKestova::AcceptSeveralFiles(const QStringList& paths, const std::vector<i
     for (const int j : empty) {
         FillClip(j, *pictures.Next());
         clips_.SetDirty(j, 1);
+        // Each picture's two seconds to reach the disk start as it fills its Clip.
+        clips_.PostNow();
     }
 }
 

@@ -53,8 +53,9 @@ class TfKestova : public QMainWindow {
     // Takes in dropped files. The point is in the client area below the menu bar; the selected
     // Clip is the one selected when the files were released.
     void AcceptFiles(const QStringList& paths, QPoint dropPoint, int selected);
-    // Takes in files named on the command line once the event loop runs, as files dropped
-    // together are taken in, whatever their number.
+    // Takes in files named on the command line once the event loop runs, into the empty Clips
+    // in order as files dropped together are, whatever their number; the files that cannot be
+    // read are left out and reported together.
     void OpenFiles(const QStringList& paths);
     void DrawClips(int& ad);
     // Offers the board of a session that did not end normally, once the window shows.
@@ -200,6 +201,9 @@ class TfKestova : public QMainWindow {
     // Dropped files.
     void TakeInFiles(const QStringList& paths, bool asSeveral, QPoint dropPoint, int selected);
     void AcceptSeveralFiles(const QStringList& paths, const std::vector<int>& occupied);
+    // Says which Clips a group of files will not overwrite; whether any Clip is empty.
+    bool SayOccupiedClips(const std::vector<int>& occupied);
+    void TakeInNamedFiles(const QStringList& paths);
     void AcceptOneFile(const QString& path, QPoint dropPoint, int selected,
                        const std::vector<int>& occupied);
     bool DroppedOnClip(int index, QPoint dropPoint) const;

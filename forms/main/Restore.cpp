@@ -1,7 +1,9 @@
 // The session journal seen from the window: restoring a board after a crash, and the warning
 // that the Clips are not protected.
+#include "clips/RestoreQuestion.h"
 #include "clips/SessionFolders.h"
 #include "clips/SessionReader.h"
+#include "forms/main/GridUpdatesHeld.h"
 #include "forms/main/Kestova.h"
 #include "forms/main/ScrollBox.h"
 #include "platform/desktop/BusyCursor.h"
@@ -9,13 +11,6 @@
 namespace {
 
 const QString kCaption = QStringLiteral("Vistrel");
-
-QString RestoreQuestion(int images) {
-    return images == 1
-               ? QStringLiteral("Vistrel did not close normally. Restore the 1 image it held?")
-               : QStringLiteral("Vistrel did not close normally. Restore the %1 images it held?")
-                     .arg(images);
-}
 
 }  // namespace
 
@@ -29,7 +24,7 @@ void TfKestova::OfferRestore() {
         lost << QStringLiteral("the session folder %1 cannot be read").arg(orphan->folder);
         RemoveSession(orphan->folder);
     } else if (services_.dialogs.ShowMessageBox(
-                   {RestoreQuestion(orphan->heldImages), kCaption, Dialogs::Buttons::YesNo,
+                   {RestoreQuestion(*orphan), kCaption, Dialogs::Buttons::YesNo,
                     Dialogs::Icon::Question}) == Dialogs::Answer::Yes) {
         const TBusyCursor busy;
         const TRestoredBoard restored = ReadSession(orphan->folder);
@@ -51,6 +46,7 @@ void TfKestova::OfferRestore() {
 }
 
 void TfKestova::RestoreBoard(const TBoardSnapshot& board) {
+    const TGridUpdatesHeld held(sbMain->Content());
     if (board.clipCount > clips_.Count()) {
         int more = board.clipCount - clips_.Count();
         GrowGrid(more);

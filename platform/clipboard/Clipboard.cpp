@@ -13,6 +13,7 @@
 #include "platform/clipboard/ForeignOffer.h"
 #include "platform/clipboard/OfferedImage.h"
 #include "platform/clipboard/TransferLimits.h"
+#include "platform/clipboard/XCopyOwner.h"
 #include "platform/image/ImageLimits.h"
 #include "platform/image/Transparency.h"
 
@@ -101,7 +102,10 @@ class ClipboardImage : public QMimeData {
 
 }  // namespace
 
-QtClipboard::QtClipboard() : foreign_(MakeForeignOffer()) {}
+QtClipboard::QtClipboard()
+    : foreign_(MakeForeignOffer()),
+      copyOwner_(QGuiApplication::platformName() == QStringLiteral("xcb") ? XCopyOwner::Make()
+                                                                          : nullptr) {}
 
 QtClipboard::~QtClipboard() = default;
 
@@ -110,6 +114,9 @@ bool QtClipboard::ReadsForeignOffer() const {
 }
 
 bool QtClipboard::HasBitmap() const {
+    if (copyOwner_ && !copyOwner_->Held().isNull()) {
+        return true;
+    }
     if (ReadsForeignOffer()) {
         const std::optional<QStringList> types = foreign_->Types();
         return types && PreferredImageType(*types);
@@ -119,8 +126,10 @@ bool QtClipboard::HasBitmap() const {
 }
 
 TBitmap QtClipboard::GetBitmap() const {
-    QImage image;
-    if (ReadsForeignOffer()) {
+    QImage image = copyOwner_ ? copyOwner_->Held() : QImage();
+    if (!image.isNull()) {
+        image = FlattenOverWhite(std::move(image));
+    } else if (ReadsForeignOffer()) {
         image = ForeignImage(*foreign_);
     } else {
         const QMimeData* data = QGuiApplication::clipboard()->mimeData();
@@ -138,6 +147,10 @@ TBitmap QtClipboard::GetBitmap() const {
 }
 
 void QtClipboard::SetBitmap(const TBitmap& bitmap) {
+    if (copyOwner_) {
+        copyOwner_->Offer(bitmap.Image());
+        return;
+    }
     // The clipboard owns what it is given.
     QGuiApplication::clipboard()->setMimeData(new ClipboardImage(bitmap.Image()));
 }

@@ -5,6 +5,7 @@
 #include "platform/image/Bitmap.h"
 
 class ForeignOffer;
+class XCopyOwner;
 
 // The system clipboard as the program uses it: one image, put there by this or another program.
 class Clipboard {
@@ -23,6 +24,7 @@ class Clipboard {
 // The desktop's clipboard: this program's own image through Qt; another program's image read
 // apart from Qt's clipboard, in the background, waiting as long as that program is working on
 // it (X11 selections, or Qt's offer of the Wayland clipboard read through a pipe of its own).
+// On X11 this program's own image is served apart from Qt as well, to readers of any pace.
 class QtClipboard : public Clipboard {
   public:
     QtClipboard();
@@ -35,4 +37,5 @@ class QtClipboard : public Clipboard {
     bool ReadsForeignOffer() const;
 
     std::unique_ptr<ForeignOffer> foreign_;
+    std::unique_ptr<XCopyOwner> copyOwner_;
 };

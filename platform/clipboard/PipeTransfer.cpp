@@ -4,11 +4,12 @@
 #include <unistd.h>
 
 #include <QDeadlineTimer>
-#include <algorithm>
 #include <cerrno>
+#include <span>
 
 #include "platform/base/CancelSignal.h"
 #include "platform/base/Error.h"
+#include "platform/clipboard/TransferBuffer.h"
 
 namespace {
 
@@ -37,31 +38,24 @@ bool WaitReadable(int fd, const QDeadlineTimer& deadline, const TCancelSignal* c
 }  // namespace
 
 QByteArray ReadPipe(int fd, const TTransferLimits& limits, const TCancelSignal* cancel) {
-    QByteArray data;
+    TTransferBuffer data(limits.maxBytes);
     for (;;) {
-        const int limitMs = data.isEmpty() ? limits.firstAnswerMs : limits.betweenPiecesMs;
+        const int limitMs = data.Size() == 0 ? limits.firstAnswerMs : limits.betweenPiecesMs;
         if (!WaitReadable(fd, QDeadlineTimer(limitMs), cancel)) {
-            throw EPlatformError(data.isEmpty() ? TransferMessages::NoAnswer(limitMs)
-                                                : TransferMessages::Stalled(limitMs));
+            throw EPlatformError(data.Size() == 0 ? TransferMessages::NoAnswer(limitMs)
+                                                  : TransferMessages::Stalled(limitMs));
         }
-        const qint64 room = limits.maxBytes - data.size();
-        const qsizetype at = data.size();
-        // One byte past the room tells a picture too large from one that fills it exactly.
-        data.resize(at + std::min(kPieceBytes, room + 1));
-        const ssize_t got = read(fd, data.data() + at, data.size() - at);
+        const std::span<char> room = data.Room(kPieceBytes);
+        const ssize_t got = read(fd, room.data(), room.size());
         if (got < 0 && (errno == EINTR || errno == EAGAIN)) {
-            data.resize(at);
             continue;
         }
         if (got < 0) {
             throw EPlatformError(TransferMessages::Refused());
         }
-        data.resize(at + got);
         if (got == 0) {
-            return data;
+            return data.Take();
         }
-        if (data.size() > limits.maxBytes) {
-            throw EPlatformError(TransferMessages::TooLarge(limits.maxBytes));
-        }
+        data.Keep(got);
     }
 }

@@ -1,5 +1,22 @@
 #include "platform/clipboard/TransferLimits.h"
 
+#include <cmath>
+
+namespace {
+
+// Megabytes to two decimals at most, so a ceiling that is not a whole number of them is still
+// named as it is.
+QString SizeInWords(qint64 bytes) {
+    constexpr qint64 kMegabyte = 1024 * 1024;
+    if (bytes < kMegabyte) {
+        return QStringLiteral("%1 bytes").arg(bytes);
+    }
+    const double megabytes = std::round(double(bytes) * 100 / kMegabyte) / 100;
+    return QStringLiteral("%1 MB").arg(QString::number(megabytes, 'g', 12));
+}
+
+}  // namespace
+
 namespace TransferMessages {
 
 QString NoAnswer(int limitMs) {
@@ -23,8 +40,8 @@ QString OwnerGone() {
 }
 
 QString TooLarge(qint64 maxBytes) {
-    return QStringLiteral("The clipboard's image is too large to paste (over %1 MB)")
-        .arg(maxBytes / (1024 * 1024));
+    return QStringLiteral("The clipboard's image is too large to paste (over %1)")
+        .arg(SizeInWords(maxBytes));
 }
 
 QString Cancelled() {

@@ -7,12 +7,21 @@
 
 #include "platform/clipboard/XSelection.h"
 
+namespace {
+
+// Each question opens a connection and a thread of its own; ten a second cost next to nothing.
+constexpr qint64 kAskIntervalMs = 100;
+
+}  // namespace
+
 XOffer::XOffer() {
+    nextAsk_.setSingleShot(true);
+    connect(&nextAsk_, &QTimer::timeout, this, &XOffer::Ask);
     // Qt learns of every new owner from the X server (XFixes) and reports it here.
     connect(QGuiApplication::clipboard(), &QClipboard::changed, this,
             [this](QClipboard::Mode mode) {
                 if (mode == QClipboard::Clipboard) {
-                    Ask();
+                    OwnerChanged();
                 }
             });
     Ask();
@@ -20,7 +29,17 @@ XOffer::XOffer() {
 
 XOffer::~XOffer() = default;
 
+void XOffer::OwnerChanged() {
+    known_.reset();
+    if (!nextAsk_.isActive()) {
+        nextAsk_.start(
+            static_cast<int>(std::max<qint64>(0, kAskIntervalMs - sinceAsked_.elapsed())));
+    }
+}
+
 void XOffer::Ask() {
+    nextAsk_.stop();
+    sinceAsked_.start();
     known_.reset();
     std::erase_if(outdated_, [](const auto& question) {
         return question.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
@@ -40,7 +59,8 @@ std::optional<QStringList> XOffer::Types() {
         Ask();
     }
     if (!known_) {
-        if (!asking_.valid()) {
+        // A change waiting for its question is asked about now: the list is needed.
+        if (!asking_.valid() || nextAsk_.isActive()) {
             Ask();
         }
         known_ = asking_.get();

@@ -12,6 +12,7 @@
 
 #include "platform/base/CancelSignal.h"
 #include "platform/base/Error.h"
+#include "platform/clipboard/TransferBuffer.h"
 
 namespace {
 
@@ -123,14 +124,10 @@ struct XSelectionReader::Session {
         }
     }
 
-    struct Value {
-        xcb_atom_t type = XCB_ATOM_NONE;
-        QByteArray bytes;
-    };
-
     // Takes the property's value and deletes it, which tells an incremental sender to go on.
-    // Its size is asked first, so a value larger than `maxBytes` is refused before it is read.
-    Value Take(qint64 maxBytes) {
+    // Its size is asked first, so a value of more than `room` bytes is refused before it is
+    // read, in words that name the transfer's `ceiling`.
+    Reply<xcb_get_property_reply_t> TakeReply(qint64 room, qint64 ceiling) {
         const Reply<xcb_get_property_reply_t> size(xcb_get_property_reply(
             connection,
             xcb_get_property(connection, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 0),
@@ -138,10 +135,10 @@ struct XSelectionReader::Session {
         if (!size) {
             Fail(TransferMessages::Refused());
         }
-        if (size->bytes_after > maxBytes) {
-            Fail(TransferMessages::TooLarge(maxBytes));
+        if (size->bytes_after > room) {
+            Fail(TransferMessages::TooLarge(ceiling));
         }
-        const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
             connection,
             xcb_get_property(connection, 1, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0,
                              (size->bytes_after + 3) / 4),
@@ -149,6 +146,16 @@ struct XSelectionReader::Session {
         if (!reply) {
             Fail(TransferMessages::Refused());
         }
+        return reply;
+    }
+
+    struct Value {
+        xcb_atom_t type = XCB_ATOM_NONE;
+        QByteArray bytes;
+    };
+
+    Value Take(qint64 maxBytes) {
+        const Reply<xcb_get_property_reply_t> reply = TakeReply(maxBytes, maxBytes);
         return {reply->type,
                 QByteArray(static_cast<const char*>(xcb_get_property_value(reply.get())),
                            xcb_get_property_value_length(reply.get()))};
@@ -163,8 +170,7 @@ struct XSelectionReader::Session {
         if (announced > limits.maxBytes) {
             Fail(TransferMessages::TooLarge(limits.maxBytes));
         }
-        QByteArray data;
-        data.reserve(announced);
+        TTransferBuffer data(limits.maxBytes, announced);
         for (;;) {
             const Event piece = WaitFor(
                 [this](const xcb_generic_event_t* event) {
@@ -177,11 +183,13 @@ struct XSelectionReader::Session {
             if (!piece) {
                 Fail(TransferMessages::Stalled(limits.betweenPiecesMs));
             }
-            const Value value = Take(limits.maxBytes - data.size());
-            if (value.bytes.isEmpty()) {
-                return data;
+            const Reply<xcb_get_property_reply_t> value =
+                TakeReply(limits.maxBytes - data.Size(), limits.maxBytes);
+            const int length = xcb_get_property_value_length(value.get());
+            if (length == 0) {
+                return data.Take();
             }
-            data.append(value.bytes);
+            data.Append(static_cast<const char*>(xcb_get_property_value(value.get())), length);
         }
     }
 

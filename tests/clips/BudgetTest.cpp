@@ -212,16 +212,30 @@ TEST_F(Budget, NothingLeavesMemoryThatTheJournalDoesNotHave) {
 
 }  // namespace
 
-TEST(PixelBudget, TheEnvironmentSetsItInMegabytesElseAQuarterOfTheMemory) {
+TEST(PixelBudget, TheEnvironmentSetsItInMegabytesElseAQuarterOfTheMemoryWithTheRefusalSaid) {
     const qint64 quarter = qint64(::sysconf(_SC_PHYS_PAGES)) * ::sysconf(_SC_PAGESIZE) / 4;
-    for (const auto& [value, expected] : {std::pair<const char*, qint64>{"64", qint64(64) << 20},
-                                          {"0", 0},
-                                          {"lots", quarter},
-                                          {"-5", quarter},
-                                          {"", quarter}}) {
-        SCOPED_TRACE(value);
-        qputenv("VISTREL_PIXEL_BUDGET_MB", value);
-        EXPECT_EQ(PixelBudgetBytes(), expected);
+    const std::string refusal =
+        "is not a whole number of megabytes from 0 to 8796093022207; the "
+        "pixel budget is a quarter of the memory, " +
+        std::to_string(quarter >> 20) + " MB\n";
+    struct Case {
+        const char* value;
+        qint64 expected;
+        bool refused;
+    };
+    for (const Case& c :
+         {Case{"64", qint64(64) << 20, false}, Case{"0", 0, false},
+          Case{"8796093022207", qint64(8796093022207) << 20, false}, Case{"", quarter, false},
+          Case{"abc", quarter, true}, Case{"-5", quarter, true}, Case{"1e9", quarter, true},
+          Case{"99999999999999", quarter, true}}) {
+        SCOPED_TRACE(c.value);
+        qputenv("VISTREL_PIXEL_BUDGET_MB", c.value);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(PixelBudgetBytes(), c.expected);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said, c.refused ? "vistrel: VISTREL_PIXEL_BUDGET_MB=" + std::string(c.value) +
+                                        " " + refusal
+                                  : std::string());
     }
     qunsetenv("VISTREL_PIXEL_BUDGET_MB");
 }

@@ -17,6 +17,7 @@
 #include "clips/SessionWriter.h"
 #include "platform/base/Error.h"
 #include "platform/base/FileIO.h"
+#include "support/ScratchMount.h"
 
 namespace {
 
@@ -93,7 +94,8 @@ TEST_F(Journal, ABoardComesBackAsWrittenInPrivateFiles) {
     const TRestoredBoard restored = ReadSession(folder);
     EXPECT_EQ(Describe(restored.board), Describe(Before()));
     EXPECT_TRUE(restored.lost.isEmpty());
-    EXPECT_EQ(HeldImages(folder), 3);
+    // The three Clips and the undo image.
+    EXPECT_EQ(HeldImages(folder), 4);
 
     for (const QString& path : {Root(), folder}) {
         EXPECT_EQ(Mode(path), 0700u) << path.toStdString();
@@ -187,7 +189,7 @@ TEST_F(Journal, EachProgramKeepsItsOwnSessionAndOrphansAreTakenNewestFirst) {
     std::unique_ptr<TOrphanSession> orphan = TakeOrphan(Root());
     ASSERT_NE(orphan, nullptr);
     EXPECT_EQ(orphan->folder, older);
-    EXPECT_EQ(orphan->heldImages, 3);
+    EXPECT_EQ(orphan->heldImages, 4);
     // Held while it is restored: another program starting meanwhile does not take it too.
     EXPECT_EQ(TakeOrphan(Root()), nullptr);
     orphan.reset();
@@ -197,17 +199,90 @@ TEST_F(Journal, EachProgramKeepsItsOwnSessionAndOrphansAreTakenNewestFirst) {
     EXPECT_EQ(orphan->folder, newer);
 }
 
-TEST_F(Journal, OrphansWithoutImagesGoWithoutAQuestion) {
-    TBoardSnapshot empty;
-    empty.clipCount = 18;
-    empty.undoImage = a;
-    {
-        TSessionJournal journal(Root(), nullptr);
-        journal.Post(empty);
+TEST_F(Journal, TheUndoImageCountsAsHeldUnlessAClipHoldsTheSamePicture) {
+    struct Case {
+        const char* name;
+        std::vector<TBoardSnapshot::Clip> clips;
+        TBitmap undoImage;
+        int held;
+        bool heldUndoImage;
+    };
+    for (const Case& c :
+         {Case{"nothing at all", {}, {}, 0, false}, Case{"only the undo image", {}, a, 1, true},
+          Case{"a Clip and the undo image", {{0, 1, b, {}}}, a, 2, true},
+          Case{"a Delete undone", {{0, 1, a, {}}}, a, 1, false}}) {
+        SCOPED_TRACE(c.name);
+        TBoardSnapshot board;
+        board.clipCount = 18;
+        board.clips = c.clips;
+        board.undoImage = c.undoImage;
+        {
+            TSessionJournal journal(Root(), nullptr);
+            journal.Post(board);
+        }
+        ASSERT_EQ(SessionFolders(Root()).size(), 1);
+        const std::unique_ptr<TOrphanSession> orphan = TakeOrphan(Root());
+        if (c.held == 0) {
+            // Nothing to offer: the session goes without a question.
+            EXPECT_EQ(orphan, nullptr);
+            EXPECT_TRUE(SessionFolders(Root()).isEmpty());
+            continue;
+        }
+        ASSERT_NE(orphan, nullptr);
+        EXPECT_EQ(orphan->heldImages, c.held);
+        EXPECT_EQ(orphan->heldUndoImage, c.heldUndoImage);
+        RemoveSession(orphan->folder);
     }
-    ASSERT_EQ(SessionFolders(Root()).size(), 1);
-    EXPECT_EQ(TakeOrphan(Root()), nullptr);
-    EXPECT_TRUE(SessionFolders(Root()).isEmpty());
+}
+
+TEST_F(Journal, EachFolderMadeIsSyncedInTheFolderItWasMadeInBeforeTheNextIsMade) {
+    const QString state = home.path() + QStringLiteral("/.local/state/vistrel");
+    std::vector<std::pair<QString, QString>> syncs;
+    // Each sync with the deepest folder made by then.
+    const auto record = [&](const QString& folder) {
+        QString deepest = state;
+        while (!QFileInfo::exists(deepest)) {
+            deepest = QFileInfo(deepest).path();
+        }
+        syncs.emplace_back(folder, deepest);
+    };
+    MakePrivatePath(state, record);
+    const QString local = home.path() + QStringLiteral("/.local");
+    EXPECT_EQ(syncs, (std::vector<std::pair<QString, QString>>{
+                         {home.path(), local},
+                         {local, local + QStringLiteral("/state")},
+                         {local + QStringLiteral("/state"), state}}));
+    EXPECT_EQ(Mode(local), 0700u);
+    // Folders already there are left as they are.
+    syncs.clear();
+    MakePrivatePath(state, record);
+    EXPECT_TRUE(syncs.empty());
+}
+
+TEST_F(Journal, AWriteThatFailsOnAFullDiskLeavesNoPartOfItsFile) {
+    ScratchMount disk(64 * 1024);
+    if (!disk.IsMounted()) {
+        GTEST_SKIP() << disk.Reason().toStdString();
+    }
+    // Noise does not deflate: its record cannot fit the disk.
+    QImage noise(256, 256, QImage::Format_RGB32);
+    quint32 seed = 1;
+    for (int y = 0; y < noise.height(); ++y) {
+        for (int x = 0; x < noise.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            noise.setPixel(x, y, seed >> 8);
+        }
+    }
+    TBitmap large;
+    large.SetImage(noise, TPixelFormat::pf32bit);
+    TBoardSnapshot board;
+    board.clipCount = 6;
+    board.clips = {{0, 1, large, {}}};
+    TSessionWriter writer(disk.Path() + QStringLiteral("/vistrel"));
+    EXPECT_THROW(writer.Write(board, notCancelled), EPlatformError);
+    ASSERT_FALSE(writer.Folder().isEmpty());
+    EXPECT_EQ(QDir(writer.Folder()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("lock")});
 }
 
 TEST_F(Journal, SessionsThatNeverGotGoingAreRemovedOnceOld) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "clips/BoardRecord.h"
+#include "clips/ClipLimit.h"
 #include "clips/ImageRecord.h"
 #include "clips/RecordChecks.h"
 #include "platform/base/Error.h"
@@ -98,6 +99,30 @@ TEST(JournalRecords, ImagesOfEveryDepthComeBackExactly) {
     }
 }
 
+TEST(JournalRecords, ARecordWrittenLateIsStoredFromThenOnAndComesBackExactly) {
+    // Three strips of a drawing, which deflates to almost nothing.
+    QImage drawing(1024, 3000, QImage::Format_RGB32);
+    drawing.fill(qRgb(30, 60, 90));
+    TBitmap picture;
+    picture.SetImage(drawing, TPixelFormat::pf32bit);
+    std::vector<qsizetype> sizes;
+    for (const int onTime : {3, 1, 0}) {
+        SCOPED_TRACE(onTime);
+        int asked = 0;
+        QByteArray record;
+        WriteImageRecord(
+            picture, [&record](QByteArrayView bytes) { record.append(bytes); },
+            [&asked, onTime] { return asked++ >= onTime; });
+        EXPECT_EQ(DecodeImageRecord(record).Image(), drawing);
+        sizes.push_back(record.size());
+    }
+    // Each strip stored takes all its bytes: two strips of the three are almost 8 MB.
+    EXPECT_LT(sizes[0], 1 << 20);
+    EXPECT_GT(sizes[1], 7 << 20);
+    EXPECT_LT(sizes[1], drawing.sizeInBytes() * 3 / 4);
+    EXPECT_GT(sizes[2], drawing.sizeInBytes());
+}
+
 TEST(JournalRecords, DamagedImageRecordsAreRefused) {
     const QByteArray good =
         EncodeImageRecord(Noise(6, 5, QImage::Format_RGB32, TPixelFormat::pf32bit, 9));
@@ -170,4 +195,14 @@ TEST(JournalRecords, BoardsComeBackAndRefuseNamesOutsideTheirFolder) {
     TBoardRecord outside = board;
     outside.clips[0].index = 12;
     EXPECT_TRUE(Refused([&] { DecodeBoardRecord(EncodeBoardRecord(outside)); }));
+
+    // As many Clips as the program holds, and no more.
+    TBoardRecord largest = board;
+    largest.clipCount = kMaxClipCount;
+    EXPECT_EQ(DecodeBoardRecord(EncodeBoardRecord(largest)).clipCount, kMaxClipCount);
+    for (const int count : {kMaxClipCount + 1, 1000002}) {
+        TBoardRecord beyond = board;
+        beyond.clipCount = count;
+        EXPECT_TRUE(Refused([&] { DecodeBoardRecord(EncodeBoardRecord(beyond)); })) << count;
+    }
 }

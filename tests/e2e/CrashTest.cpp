@@ -11,6 +11,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
+#include <csignal>
 #include <iostream>
 #include <optional>
 
@@ -386,4 +387,51 @@ TEST_F(CrashAndRestore, KilledAtRandomTheBoardComesBackOnYesAndIsGoneOnNo) {
         model = *matched;
         history = {{clock.elapsed(), model}};
     }
+}
+
+TEST_F(CrashAndRestore, AtALogoutTheRecordBeingWrittenIsFinishedAndTheBoardIsOfferedAgain) {
+    Start();
+    // Large enough that its record is still being written when the logout comes.
+    QImage large(4000, 3000, QImage::Format_RGB32);
+    for (int y = 0; y < large.height(); ++y) {
+        for (int x = 0; x < large.width(); ++x) {
+            large.setPixel(x, y, qRgb((x * 7 + y) & 255, (x ^ y) & 255, (x * y) & 255));
+        }
+    }
+    const QString path = home.filePath(QStringLiteral("large.png"));
+    ASSERT_TRUE(large.save(path, "PNG"));
+    owner = session.OfferImage(path);
+    Key(QStringLiteral("ctrl+v"));
+    // The record under its temporary name, or already in place for a fast disk.
+    const auto writing = [this] {
+        for (const QString& folder : SessionFolders(root)) {
+            const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+            if (!files.filter(QStringLiteral(".image-")).isEmpty() || HeldImages(folder) == 1) {
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(WaitFor(writing, 20000)) << "the pasted picture never reached the journal";
+    const QByteArray pid =
+        session.Run(QStringLiteral("xdotool"), {QStringLiteral("getwindowpid"), mainWindow});
+    ASSERT_EQ(::kill(pid.trimmed().toInt(), SIGTERM), 0);
+    EXPECT_TRUE(session.ProgramEndsCleanly(10000));
+    StopOwner();
+    const QStringList sessions = SessionFolders(root);
+    ASSERT_EQ(sessions.size(), 1);
+    EXPECT_EQ(HeldImages(sessions[0]), 1);
+
+    Start();
+    const QString question = Question();
+    ASSERT_FALSE(question.isEmpty()) << "no question about the session the logout left";
+    session.Run(QStringLiteral("xdotool"),
+                {QStringLiteral("windowfocus"), QStringLiteral("--sync"), question});
+    session.Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+    EXPECT_TRUE(WaitFor([&] { return !QFileInfo::exists(sessions[0]); }, 20000));
+    const QStringList restored = SessionFolders(root);
+    ASSERT_EQ(restored.size(), 1);
+    const TRestoredBoard board = ReadSession(restored[0]);
+    ASSERT_EQ(board.board.clips.size(), 1u);
+    EXPECT_EQ(board.board.clips[0].image.Image().convertToFormat(QImage::Format_RGB32), large);
 }

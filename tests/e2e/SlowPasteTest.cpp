@@ -5,10 +5,14 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
+#include <iostream>
 
 #include "ClipOwners.h"
+#include "Polling.h"
 #include "ScreenChecks.h"
 #include "XvfbSession.h"
+#include "platform/clipboard/TransferLimits.h"
+#include "support/Sanitizers.h"
 
 namespace {
 
@@ -77,6 +81,31 @@ class SlowPaste : public ::testing::Test {
         EXPECT_LT(clock.elapsed(), 5000);
     }
 
+    // The large picture pasted into the selected Clip and copied out of it again.
+    QImage CopyALargePicture() {
+        const QImage large = Gradient(6000, 4000);
+        const auto owner = StartClipOwner(
+            session, {QStringLiteral("--file"), SavePng(large, QStringLiteral("large.png"))});
+        Key(QStringLiteral("ctrl+v"));
+        EXPECT_TRUE(CopyBack(60000) == large) << "the large picture did not arrive exactly";
+        return large;
+    }
+
+    // The tests' own reader of the clipboard, which can stop reading half-way for a while.
+    std::unique_ptr<QProcess> Read(const QString& type, int pauseMs) {
+        return session.Start(
+            QStringLiteral(VISTREL_CLIP_READER),
+            {QStringLiteral("--type"), type, QStringLiteral("--pause-after"), QStringLiteral("2"),
+             QStringLiteral("--pause-ms"), QString::number(pauseMs)});
+    }
+
+    static QImage ReadOut(QProcess& reader) {
+        EXPECT_TRUE(reader.waitForFinished(60000)) << "the reader did not finish";
+        EXPECT_EQ(reader.exitCode(), 0);
+        return QImage::fromData(reader.readAllStandardOutput())
+            .convertToFormat(QImage::Format_RGB32);
+    }
+
     XvfbSession session;
     QTemporaryDir home;
     QString window;
@@ -136,4 +165,56 @@ TEST_F(SlowPaste, EscapeCancelsAPasteThatIsWaitedFor) {
     Key(QStringLiteral("Return"));
     QThread::msleep(300);
     EXPECT_TRUE(ShowsEmptyGrid(session.Screenshot())) << "the cancelled paste changed a Clip";
+}
+
+TEST_F(SlowPaste, AnOwnerThatSendsWithoutEndIsRefusedAtTheCeilingAndChangesNoClip) {
+    const auto endless = StartClipOwner(
+        session, {QStringLiteral("--bytes"), QStringLiteral("100"), QStringLiteral("--endless"),
+                  QStringLiteral("--piece"), QString::number(1024 * 1024)});
+    Key(QStringLiteral("ctrl+v"));
+    const QString box = session.WaitForWindow(QStringLiteral("^Vistrel$"), 120000, window);
+    EXPECT_FALSE(box.isEmpty()) << "no message said the image is too large";
+    const qint64 peak = session.ProgramPeakMemory();
+    std::cout << "peak while refusing: " << peak / (1024 * 1024) << " MiB\n";
+    if (!kAddressSanitizer) {
+        EXPECT_LE(peak, TTransferLimits().maxBytes * 12 / 10);
+    }
+    Key(QStringLiteral("Return"));
+    EXPECT_TRUE(WaitFor([this] { return ShowsEmptyGrid(session.Screenshot()); }, 5000))
+        << "the refused paste changed a Clip";
+}
+
+// Qt's clipboard gave up on a reader that stopped for longer than a few seconds in the middle of
+// a large transfer, and the reader never got the rest.
+TEST_F(SlowPaste, ACopyReachesAReaderThatStopsHalfWayForLongerThanQtWaits) {
+    const QImage large = CopyALargePicture();
+    const auto reader = Read(QStringLiteral("image/bmp"), 7000);
+    EXPECT_TRUE(ReadOut(*reader) == large) << "the paused reader did not get the picture exactly";
+}
+
+TEST_F(SlowPaste, TwoReadersAtOnceEachGetTheWholeCopy) {
+    const QImage large = CopyALargePicture();
+    const auto slow = Read(QStringLiteral("image/png"), 3000);
+    const auto quick = Read(QStringLiteral("image/bmp"), 0);
+    EXPECT_TRUE(ReadOut(*quick) == large) << "the quick reader did not get the picture exactly";
+    EXPECT_TRUE(ReadOut(*slow) == large) << "the slow reader did not get the picture exactly";
+}
+
+// The owner watches each reader's window: one that is gone half-way leaves nothing behind.
+TEST_F(SlowPaste, AReaderThatDiesHalfWayHarmsNoLaterReader) {
+    const QImage large = CopyALargePicture();
+    const auto dying = Read(QStringLiteral("image/bmp"), 600000);
+    QByteArray said;
+    EXPECT_TRUE(WaitFor(
+        [&dying, &said] {
+            dying->waitForReadyRead(100);
+            said += dying->readAllStandardError();
+            return said.contains("paused");
+        },
+        60000))
+        << "the reader never began its transfer";
+    dying->kill();
+    dying->waitForFinished();
+    const auto next = Read(QStringLiteral("image/png"), 0);
+    EXPECT_TRUE(ReadOut(*next) == large) << "the next reader did not get the picture exactly";
 }

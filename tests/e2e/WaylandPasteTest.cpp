@@ -172,3 +172,11 @@ TEST_F(WaylandPaste, AnOwnerThatDiesHalfWayChangesNoClip) {
     Key(QStringLiteral("ctrl+v"));
     EXPECT_TRUE(AMessageLeavesTheGridEmpty(10000)) << "the broken paste changed a Clip";
 }
+
+// The memory this takes is measured on the pipe reader alone (PipeTransfer).
+TEST_F(WaylandPaste, APipeThatNeverEndsIsRefusedAtTheCeilingAndChangesNoClip) {
+    const auto endless =
+        Own({QStringLiteral("--endless"), QStringLiteral("--piece"), QString::number(1024 * 1024)});
+    Key(QStringLiteral("ctrl+v"));
+    EXPECT_TRUE(AMessageLeavesTheGridEmpty(120000)) << "the refused paste changed a Clip";
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <iostream>
 #include <thread>
 
 #include "ClipOwners.h"
@@ -8,6 +9,8 @@
 #include "platform/base/CancelSignal.h"
 #include "platform/base/Error.h"
 #include "platform/clipboard/XSelection.h"
+#include "support/PeakMemory.h"
+#include "support/Sanitizers.h"
 
 namespace {
 
@@ -94,12 +97,12 @@ TEST_F(XSelection, GivesUpInPlainWordsWithoutWaitingLongerThanNeeded) {
          QStringLiteral(
              "The program offering the image closed or replaced it before delivering it")},
         {"more data than the limit, announced", incremental, TTransferLimits{1000, 1000, 3000000},
-         QStringLiteral("The clipboard's image is too large to paste (over 2 MB)")},
+         QStringLiteral("The clipboard's image is too large to paste (over 2.86 MB)")},
         {"more data than the limit, at once",
          {QStringLiteral("--bytes"), QStringLiteral("3000000"), QStringLiteral("--piece"),
           QStringLiteral("4000000")},
          TTransferLimits{1000, 1000, 2500000},
-         QStringLiteral("The clipboard's image is too large to paste (over 2 MB)")},
+         QStringLiteral("The clipboard's image is too large to paste (over 2.38 MB)")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -108,6 +111,23 @@ TEST_F(XSelection, GivesUpInPlainWordsWithoutWaitingLongerThanNeeded) {
         clock.start();
         EXPECT_EQ(ReadError(c.limits), c.message);
         EXPECT_LT(clock.elapsed(), 2500);
+    }
+}
+
+TEST_F(XSelection, AnOwnerThatSendsWithoutEndIsRefusedAtTheCeilingHoldingItsDataOnce) {
+    const qint64 ceiling = 256 * 1024 * 1024;
+    const auto owner =
+        Own({QStringLiteral("--bytes"), QStringLiteral("100"), QStringLiteral("--endless"),
+             QStringLiteral("--piece"), QString::number(1024 * 1024)});
+    ASSERT_TRUE(ResetPeakMemory()) << "the kernel cannot reset the peak memory";
+    const qint64 before = ProcessMemory("VmRSS");
+    EXPECT_EQ(ReadError(TTransferLimits{5000, 5000, ceiling}),
+              QStringLiteral("The clipboard's image is too large to paste (over 256 MB)"));
+    const qint64 peak = ProcessMemory("VmHWM") - before;
+    std::cout << "peak while refusing: " << peak / (1024 * 1024) << " MiB\n";
+    // AddressSanitizer keeps freed blocks and copies on every reallocation.
+    if (!kAddressSanitizer) {
+        EXPECT_LE(peak, ceiling * 12 / 10);
     }
 }
 

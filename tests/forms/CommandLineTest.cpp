@@ -1,9 +1,13 @@
 // The command line: what it answers before any window opens, and the files it names, which are
 // taken in as files dropped together are.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include "forms/CommandLine.h"
 #include "support/DropFixture.h"
@@ -125,23 +129,75 @@ TEST_F(CommandLineFiles, OneFileIsTakenAsSeveralAreWithoutAMessage) {
     EXPECT_TRUE(Probe().ubmp().Empty());
 }
 
-TEST_F(CommandLineFiles, AMissingFileIsReportedAsADroppedOneAndKeepsWhatCameBefore) {
+// Unlike a drop, the first file that cannot be read ends nothing: every good file fills the next
+// empty Clip in order, and the bad ones are reported together in one message.
+TEST_F(CommandLineFiles, EveryGoodFileIsTakenInOrderAndTheBadOnesAreReportedTogether) {
     const QString missing = files.filePath(QStringLiteral("gone.jpg"));
-    Open({File(QStringLiteral("a.jpg"), 10), missing, File(QStringLiteral("c.jpg"), 12)});
-    ASSERT_EQ(Errors().size(), 1u);
-    EXPECT_TRUE(Errors()[0].text.contains(missing)) << Errors()[0].text.toStdString();
-    EXPECT_EQ(Errors()[0].caption, QStringLiteral("Vistrel"));
-    EXPECT_EQ(Width(0), 10);
-    EXPECT_EQ(Width(1), 0);
-    EXPECT_EQ(Width(2), 0);
+    const QString broken = RawFile(QStringLiteral("broken.bmp"), "BM not a bitmap");
+    const QString notes = RawFile(QStringLiteral("notes.txt"), "text");
+    struct Case {
+        const char* what;
+        QStringList paths;
+        std::vector<int> widths;  // of Clips 0 to 3
+        QStringList namedInTheMessage;
+    };
+    const Case cases[] = {
+        {"all good",
+         {File(QStringLiteral("a.jpg"), 10), File(QStringLiteral("b.bmp"), 11)},
+         {10, 11, 0, 0},
+         {}},
+        {"a missing file first",
+         {missing, File(QStringLiteral("a.jpg"), 10)},
+         {10, 0, 0, 0},
+         {missing}},
+        {"bad files among good ones",
+         {File(QStringLiteral("a.jpg"), 10), missing, broken, File(QStringLiteral("c.jpg"), 12),
+          notes, File(QStringLiteral("d.BMP"), 13)},
+         {10, 12, 13, 0},
+         {missing, broken, notes}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int clip = 0; clip < 4; ++clip) {
+            Probe().Occupy(clip, TBitmap(), 0);
+        }
+        dialogs.messages.clear();
+        Open(c.paths);
+        const std::vector<int> widths = Widths();
+        EXPECT_EQ(std::vector<int>(widths.begin(), widths.begin() + 4), c.widths);
+        if (c.namedInTheMessage.isEmpty()) {
+            EXPECT_TRUE(Errors().empty());
+            continue;
+        }
+        ASSERT_EQ(Errors().size(), 1u);
+        for (const QString& path : c.namedInTheMessage) {
+            EXPECT_TRUE(Errors()[0].text.contains(QLatin1Char('"') + path + QLatin1Char('"')))
+                << Errors()[0].text.toStdString();
+        }
+    }
 }
 
-TEST_F(CommandLineFiles, AFileOfAnotherKindIsLeftOutAndLeavesItsClipToTheNext) {
-    Open({RawFile(QStringLiteral("notes.txt"), "text"), File(QStringLiteral("a.png"), 10),
-          File(QStringLiteral("b.jpg"), 11)});
-    EXPECT_TRUE(dialogs.messages.empty());
-    EXPECT_EQ(Width(0), 11);
-    EXPECT_EQ(Width(1), 0);
+// Names are bytes on Linux: one that is not UTF-8 still opens the file the user named.
+TEST(CommandLineNames, ANameThatIsNotUtf8OpensTheFileOfThoseBytes) {
+    const QTemporaryDir folder;
+    const QByteArray name = QFile::encodeName(folder.path()) + "/bad\xff\xfe.jpg";
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "named bytes", 11), 11);
+    ::close(fd);
+
+    const QString argument = ArgumentFromBytes(name);
+    EXPECT_TRUE(argument.endsWith(QStringLiteral("bad\uFFFD\uFFFD.jpg"))) << argument.toStdString();
+    QFile opened(argument);
+    ASSERT_TRUE(opened.open(QIODevice::ReadOnly)) << argument.toStdString();
+    EXPECT_EQ(opened.readAll(), QByteArray("named bytes"));
+
+    // UTF-8 names, and names of no file, are the names themselves.
+    for (const QByteArray& kept :
+         {QByteArray("/pictures/a.jpg"), QByteArray("r\xc3\xa9sum\xc3\xa9.jpg"),
+          QByteArray("/nowhere/gone\xff.jpg")}) {
+        EXPECT_EQ(ArgumentFromBytes(kept), QFile::decodeName(kept)) << kept.toStdString();
+    }
 }
 
 TEST_F(CommandLineFiles, ADragWhileTheFilesWaitIsRefused) {

@@ -280,8 +280,12 @@ std::vector<QString> ModelTest::CrashAndRestore(bool restore) {
     Probe().FlushJournal();
     DestroyWindow();
     StartProgram();
-    const int held = static_cast<int>(
+    const int clipsHeld = static_cast<int>(
         std::count_if(model.images.begin(), model.images.end(), [](int image) { return image; }));
+    // The undo image counts unless a Clip holds the same picture (a Delete undone).
+    const bool undoHeld = model.undoImage != 0 &&
+                          std::ranges::find(model.images, model.undoImage) == model.images.end();
+    const int held = clipsHeld + (undoHeld ? 1 : 0);
     stepDialogs.answer = restore ? Dialogs::Answer::Yes : Dialogs::Answer::No;
     Window().OfferRestore();
     // Whatever the answer, the session of the crashed program is gone, on Yes once this
@@ -295,11 +299,16 @@ std::vector<QString> ModelTest::CrashAndRestore(bool restore) {
     if (held == 0) {
         return {};
     }
-    return {held == 1
-                ? QStringLiteral("Vistrel did not close normally. Restore the 1 image it held?")
-                : QStringLiteral("Vistrel did not close normally. Restore the %1 images "
-                                 "it held?")
-                      .arg(held)};
+    const QString opening = QStringLiteral("Vistrel did not close normally. ");
+    if (undoHeld) {
+        return {opening + (held == 1 ? QStringLiteral("Restore the 1 image it held, the one Undo "
+                                                      "brings back?")
+                                     : QStringLiteral("Restore the %1 images it held, one of "
+                                                      "them the image Undo brings back?")
+                                           .arg(held))};
+    }
+    return {opening + (held == 1 ? QStringLiteral("Restore the 1 image it held?")
+                                 : QStringLiteral("Restore the %1 images it held?").arg(held))};
 }
 
 std::vector<QString> ModelTest::ApplySaveAll(const ModelCommand& c, size_t index) {

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QTest>
 
+#include "clips/ClipLimit.h"
 #include "clips/SessionFolders.h"
 #include "clips/SessionReader.h"
 #include "clips/SessionWriter.h"
@@ -88,7 +89,8 @@ TEST_F(SessionRestore, TheNewestOrphanIsOfferedAtEachStartAndYesRebuildsItsBoard
     Window().OfferRestore();
     EXPECT_EQ(
         dialogs.Texts(),
-        std::vector<QString>{"Vistrel did not close normally. Restore the 3 images it held?"});
+        std::vector<QString>{"Vistrel did not close normally. Restore the 4 images it held, one "
+                             "of them the image Undo brings back?"});
     KestovaProbe p = Probe();
     ASSERT_EQ(p.ClipCt(), 24);
     EXPECT_EQ(p.IMsSize(), 24u);
@@ -105,7 +107,7 @@ TEST_F(SessionRestore, TheNewestOrphanIsOfferedAtEachStartAndYesRebuildsItsBoard
     // The restored board is kept by this program's own session from now on, and the crashed
     // one goes once it is.
     Settle();
-    EXPECT_EQ(HeldImages(Probe().JournalFolder()), 3);
+    EXPECT_EQ(HeldImages(Probe().JournalFolder()), 4);
     EXPECT_FALSE(QFile::exists(olderFolder));
     dialogs.messages.clear();
     Window().OfferRestore();
@@ -167,14 +169,57 @@ TEST_F(SessionRestore, AnEndNotAskedForRightAfterARestoreLeavesOnlyTheNewSession
     EXPECT_EQ(HeldImages(sessions[0]), 1);
 }
 
+TEST_F(SessionRestore, TheLargestBoardComesBackAndAddClipsStopsThere) {
+    Orphan(Board(kMaxClipCount, {{kMaxClipCount - 1, 1, Picture(1), {}}}));
+    CreateWindow();
+    dialogs.answers = {Dialogs::Answer::Yes};
+    Window().OfferRestore();
+    ASSERT_EQ(Probe().ClipCt(), kMaxClipCount);
+    EXPECT_EQ(Probe().bmp(kMaxClipCount - 1).Image(), Solid(1));
+
+    dialogs.messages.clear();
+    Window().bAddClick();
+    EXPECT_EQ(Probe().ClipCt(), kMaxClipCount);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages[0].text.startsWith(
+        QStringLiteral("Vistrel holds at most %1 Clips: ").arg(kMaxClipCount)))
+        << dialogs.messages[0].text.toStdString();
+}
+
+TEST_F(SessionRestore, ABoardOfMoreClipsThanTheProgramHoldsIsRefusedAndItsImagesComeBack) {
+    Orphan(Board(1000002, {{1000001, 1, Picture(1), {}}}));
+    CreateWindow();
+    dialogs.answers = {Dialogs::Answer::Yes};
+    Window().OfferRestore();
+    EXPECT_EQ(Probe().ClipCt(), 6);
+    EXPECT_EQ(Probe().bmp(0).Image(), Solid(1));
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[1].text,
+              "Some of what Vistrel held could not be restored: the order of the Clips.");
+}
+
 TEST_F(SessionRestore, AnOrphanWithoutImagesGoesWithoutAQuestion) {
-    TBoardSnapshot board = Board(18, {});
-    board.undoImage = Picture(1);
-    const QString folder = Orphan(board);
+    const QString folder = Orphan(Board(18, {}));
     CreateWindow();
     Window().OfferRestore();
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_FALSE(QFile::exists(folder));
+}
+
+TEST_F(SessionRestore, AnOrphanHoldingOnlyTheUndoImageIsOfferedAndUndoBringsItBack) {
+    TBoardSnapshot board = Board(18, {});
+    board.undoIndex = 3;
+    board.undoFlag = 1;
+    board.undoImage = Picture(1);
+    Orphan(board);
+    CreateWindow();
+    dialogs.answers = {Dialogs::Answer::Yes};
+    Window().OfferRestore();
+    EXPECT_EQ(dialogs.Texts(), std::vector<QString>{"Vistrel did not close normally. Restore the "
+                                                    "1 image it held, the one Undo brings back?"});
+    Window().Undo1Click();
+    EXPECT_EQ(Probe().bmp(3).Image(), Solid(1));
+    EXPECT_EQ(Probe().isDirtyFlag()[3], 1);
 }
 
 TEST_F(SessionRestore, AJournalThatCannotBeWrittenWarnsOnceThatImagesAreNotProtected) {

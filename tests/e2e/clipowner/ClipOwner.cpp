@@ -1,12 +1,18 @@
 // A clipboard owner for the tests, in the ways real programs own the X clipboard: it can make
-// the data slowly, send it incrementally (INCR) in slow pieces, never answer, or die half-way.
+// the data slowly, send it incrementally (INCR) in slow pieces, never answer, die half-way, or
+// announce the data and then send pieces without end, or take and give up the clipboard in a
+// loop before keeping it, counting the programs' questions for its types meanwhile.
 // It says "ready" on its standard output once it owns the clipboard and ends when it loses it.
 //
 //   vistrel_clip_owner [--file PATH | --bytes N] [--type MIME] [--delay-ms N] [--silent]
+//   [--endless]
 //                      [--piece BYTES] [--piece-delay-ms N] [--die-after BYTES]
+//                      [--flood CHANGES]
+// A flood ends with "flooded CHANGES in MS ms, asked QUESTIONS times" on its standard output.
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,23 +45,59 @@ class Owner {
     int Run() {
         std::printf("ready\n");
         std::fflush(stdout);
+        if (options_.flood > 0) {
+            Flood();
+        }
         while (xcb_generic_event_t* event = xcb_wait_for_event(connection_)) {
-            const int type = event->response_type & ~0x80;
-            if (type == XCB_SELECTION_CLEAR) {
-                std::free(event);
+            const bool lost = (event->response_type & ~0x80) == XCB_SELECTION_CLEAR;
+            Handle(event);
+            if (lost) {
                 return 0;
             }
-            if (type == XCB_SELECTION_REQUEST && !options_.silent) {
-                Answer(*reinterpret_cast<xcb_selection_request_event_t*>(event));
-            } else if (type == XCB_PROPERTY_NOTIFY) {
-                SendNextPiece(*reinterpret_cast<xcb_property_notify_event_t*>(event));
-            }
-            std::free(event);
         }
         return 0;
     }
 
   private:
+    // Answers a request or sends the next piece; frees the event.
+    void Handle(xcb_generic_event_t* event) {
+        const int type = event->response_type & ~0x80;
+        if (type == XCB_SELECTION_REQUEST && !options_.silent) {
+            Answer(*reinterpret_cast<xcb_selection_request_event_t*>(event));
+        } else if (type == XCB_PROPERTY_NOTIFY) {
+            SendNextPiece(*reinterpret_cast<xcb_property_notify_event_t*>(event));
+        }
+        std::free(event);
+    }
+
+    // Giving the clipboard up clears it for this window too: those notices are no loss.
+    void Flood() {
+        const auto start = std::chrono::steady_clock::now();
+        for (int change = 0; change < options_.flood; ++change) {
+            xcb_set_selection_owner(connection_, XCB_NONE, clipboard_, XCB_CURRENT_TIME);
+            xcb_set_selection_owner(connection_, window_, clipboard_, XCB_CURRENT_TIME);
+            xcb_flush(connection_);
+            HandleQueued();
+            SleepMs(1);
+        }
+        // A round trip: every notice of the flood has come once it returns.
+        std::free(
+            xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+        HandleQueued();
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now() - start)
+                            .count();
+        std::printf("flooded %d in %lld ms, asked %d times\n", options_.flood,
+                    static_cast<long long>(ms), asked_);
+        std::fflush(stdout);
+    }
+
+    void HandleQueued() {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+            Handle(event);
+        }
+    }
+
     xcb_atom_t Atom(const std::string& name) {
         xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
             connection_, xcb_intern_atom(connection_, 0, name.size(), name.c_str()), nullptr);
@@ -67,12 +109,13 @@ class Owner {
     void Answer(const xcb_selection_request_event_t& request) {
         xcb_atom_t property = request.property;
         if (request.target == targets_) {
+            ++asked_;
             const xcb_atom_t offered[] = {targets_, type_};
             xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, request.requestor, property,
                                 XCB_ATOM_ATOM, 32, 2, offered);
         } else if (request.target == type_) {
             SleepMs(options_.delayMs);
-            if (options_.data.size() > options_.piece) {
+            if (options_.data.size() > options_.piece || options_.endless) {
                 StartIncremental(request);
             } else {
                 xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, request.requestor, property,
@@ -121,9 +164,15 @@ class Owner {
         if (sent_ > 0) {
             SleepMs(options_.pieceDelayMs);
         }
-        const size_t length = std::min(options_.piece, options_.data.size() - sent_);
+        const char* piece = options_.data.data() + sent_;
+        size_t length = std::min(options_.piece, options_.data.size() - sent_);
+        if (options_.endless) {
+            endlessPiece_.resize(options_.piece, '\x5a');
+            piece = endlessPiece_.data();
+            length = endlessPiece_.size();
+        }
         xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, requestor_, property_, type_, 8,
-                            length, options_.data.data() + sent_);
+                            length, piece);
         sent_ += length;
         finished_ = length == 0;
         xcb_flush(connection_);
@@ -140,6 +189,8 @@ class Owner {
     xcb_atom_t property_ = XCB_ATOM_NONE;
     size_t sent_ = 0;
     bool finished_ = true;
+    std::vector<char> endlessPiece_;
+    int asked_ = 0;
 };
 
 }  // namespace

@@ -9,8 +9,8 @@ OwnerOptions ParseOwnerOptions(int argc, char** argv, size_t defaultPiece) {
     options.piece = defaultPiece;
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
-        if (name == "--silent") {
-            options.silent = true;
+        if (name == "--silent" || name == "--endless") {
+            (name == "--silent" ? options.silent : options.endless) = true;
             continue;
         }
         if (i + 1 == argc) {
@@ -35,6 +35,8 @@ OwnerOptions ParseOwnerOptions(int argc, char** argv, size_t defaultPiece) {
             options.piece = std::stoull(value);
         } else if (name == "--piece-delay-ms") {
             options.pieceDelayMs = std::stoi(value);
+        } else if (name == "--flood") {
+            options.flood = std::stoi(value);
         } else if (name == "--die-after") {
             options.dieAfter = std::stoull(value);
         }

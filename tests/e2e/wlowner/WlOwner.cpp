@@ -1,10 +1,11 @@
 // A Wayland clipboard owner for the tests, in the ways real programs serve the clipboard: it can
-// make the data slowly, write it in slow pieces, never write, or die half-way. A client may set
-// the clipboard only while it has the keyboard, so it shows a small window until the compositor
-// gives it the keyboard, takes the clipboard, and closes the window again, as wl-copy does. It
-// says "ready" on its standard output once it owns the clipboard and ends when it loses it.
+// make the data slowly, write it in slow pieces, never write, die half-way, or write without end. A
+// client may set the clipboard only while it has the keyboard, so it shows a small window until the
+// compositor gives it the keyboard, takes the clipboard, and closes the window again, as wl-copy
+// does. It says "ready" on its standard output once it owns the clipboard and ends when it loses
+// it.
 //
-//   vistrel_wl_owner --file PATH [--type MIME] [--delay-ms N] [--silent]
+//   vistrel_wl_owner --file PATH [--type MIME] [--delay-ms N] [--silent] [--endless]
 //                    [--piece BYTES] [--piece-delay-ms N] [--die-after BYTES]
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -98,6 +99,14 @@ struct Owner {
             return;
         }
         SleepMs(options.delayMs);
+        if (options.endless) {
+            const std::vector<char> piece(options.piece, '\x5a');
+            // Ends when the reader closes its end: SIGPIPE is ignored.
+            while (write(fd, piece.data(), piece.size()) > 0) {
+            }
+            close(fd);
+            return;
+        }
         size_t sent = 0;
         while (sent < options.data.size()) {
             if (options.dieAfter && sent >= options.dieAfter) {

@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include <QElapsedTimer>
 #include <chrono>
+#include <iostream>
 #include <thread>
 #include <vector>
 
 #include "platform/base/CancelSignal.h"
 #include "platform/base/Error.h"
 #include "platform/clipboard/PipeTransfer.h"
+#include "support/PeakMemory.h"
+#include "support/Sanitizers.h"
 
 namespace {
 
@@ -20,30 +25,41 @@ struct Piece {
     QByteArray bytes;
 };
 
-// A program writing into the pipe in the given pieces, then closing it, on a thread of its own;
-// `hold` keeps the pipe open after the pieces until the reader is done, as a hung program does.
+// What a writer does after its pieces: closes the pipe; keeps it open until the reader is done,
+// as a hung program does; or writes megabyte pieces until the reader closes its end.
+enum class After { Close, Hold, WriteForEver };
+
+// A program writing into the pipe in the given pieces, on a thread of its own.
 class Writer {
   public:
-    Writer(std::vector<Piece> pieces, bool hold) {
+    Writer(std::vector<Piece> pieces, After after) {
         if (pipe(ends_) != 0) {
             ADD_FAILURE() << "no pipe";
         }
-        thread_ = std::thread([this, pieces = std::move(pieces), hold] {
+        thread_ = std::thread([this, pieces = std::move(pieces), after] {
+            // A write after the reader closed its end fails rather than ending the tests.
+            sigset_t pipeSignal;
+            sigemptyset(&pipeSignal);
+            sigaddset(&pipeSignal, SIGPIPE);
+            pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+            if (after == After::WriteForEver) {
+                WriteUntilTheReaderCloses();
+            }
             for (const Piece& piece : pieces) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(piece.delayMs));
                 if (write(ends_[1], piece.bytes.constData(), piece.bytes.size()) < 0) {
                     break;
                 }
             }
-            if (!hold) {
+            if (after == After::Close) {
                 close(ends_[1]);
                 ends_[1] = -1;
             }
         });
     }
     ~Writer() {
-        thread_.join();
         close(ends_[0]);
+        thread_.join();
         if (ends_[1] >= 0) {
             close(ends_[1]);
         }
@@ -51,6 +67,12 @@ class Writer {
     int ReadEnd() const { return ends_[0]; }
 
   private:
+    void WriteUntilTheReaderCloses() const {
+        const QByteArray piece(1024 * 1024, 'x');
+        while (write(ends_[1], piece.constData(), piece.size()) > 0) {
+        }
+    }
+
     int ends_[2] = {-1, -1};
     std::thread thread_;
 };
@@ -67,7 +89,8 @@ QString ReadError(const Writer& writer, const TCancelSignal* cancel = nullptr) {
 }  // namespace
 
 TEST(PipeTransfer, WaitsWithinTheLimitsAndTakesEveryPieceInOrder) {
-    const Writer writer({{300, "first "}, {300, "second "}, {300, QByteArray(987, 'x')}}, false);
+    const Writer writer({{300, "first "}, {300, "second "}, {300, QByteArray(987, 'x')}},
+                        After::Close);
     EXPECT_EQ(ReadPipe(writer.ReadEnd(), kLimits, nullptr),
               QByteArray("first second ") + QByteArray(987, 'x'));
 }
@@ -76,32 +99,32 @@ TEST(PipeTransfer, GivesUpInPlainWordsAtTheLimits) {
     struct Case {
         const char* what;
         std::vector<Piece> pieces;
-        bool hold;
+        After after;
         QString message;
     };
     const Case cases[] = {
         {"a program that never writes",
          {},
-         true,
+         After::Hold,
          QStringLiteral("The program offering the image did not deliver it within 0.4 s")},
         {"pieces further apart than the limit",
          {{0, "begun"}, {900, "late"}},
-         false,
+         After::Close,
          QStringLiteral(
              "The program offering the image stopped sending it: nothing came for 0.4 s")},
         {"a program that stops writing but keeps the pipe",
          {{0, "begun"}},
-         true,
+         After::Hold,
          QStringLiteral(
              "The program offering the image stopped sending it: nothing came for 0.4 s")},
         {"more data than the limit",
          {{0, QByteArray(600, 'x')}, {0, QByteArray(401, 'x')}},
-         false,
-         QStringLiteral("The clipboard's image is too large to paste (over 0 MB)")},
+         After::Close,
+         QStringLiteral("The clipboard's image is too large to paste (over 1000 bytes)")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const Writer writer(c.pieces, c.hold);
+        const Writer writer(c.pieces, c.after);
         QElapsedTimer clock;
         clock.start();
         EXPECT_EQ(ReadError(writer), c.message);
@@ -110,12 +133,32 @@ TEST(PipeTransfer, GivesUpInPlainWordsAtTheLimits) {
 }
 
 TEST(PipeTransfer, DataThatFillsTheLimitExactlyIsTaken) {
-    const Writer writer({{0, QByteArray(1000, 'x')}}, false);
+    const Writer writer({{0, QByteArray(1000, 'x')}}, After::Close);
     EXPECT_EQ(ReadPipe(writer.ReadEnd(), kLimits, nullptr).size(), 1000);
 }
 
+TEST(PipeTransfer, APipeThatNeverEndsIsRefusedAtTheCeilingHoldingItsDataOnce) {
+    const qint64 ceiling = 256 * 1024 * 1024;
+    const Writer writer({}, After::WriteForEver);
+    ASSERT_TRUE(ResetPeakMemory()) << "the kernel cannot reset the peak memory";
+    const qint64 before = ProcessMemory("VmRSS");
+    try {
+        ReadPipe(writer.ReadEnd(), TTransferLimits{1000, 1000, ceiling}, nullptr);
+        ADD_FAILURE() << "an endless pipe was taken";
+    } catch (const EPlatformError& error) {
+        EXPECT_EQ(error.Message(),
+                  QStringLiteral("The clipboard's image is too large to paste (over 256 MB)"));
+    }
+    const qint64 peak = ProcessMemory("VmHWM") - before;
+    std::cout << "peak while refusing: " << peak / (1024 * 1024) << " MiB\n";
+    // AddressSanitizer keeps freed blocks and copies on every reallocation.
+    if (!kAddressSanitizer) {
+        EXPECT_LE(peak, ceiling * 12 / 10);
+    }
+}
+
 TEST(PipeTransfer, CancelEndsTheWaitAtOnce) {
-    const Writer writer({}, true);
+    const Writer writer({}, After::Hold);
     TCancelSignal cancel;
     std::thread escape([&cancel] {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));

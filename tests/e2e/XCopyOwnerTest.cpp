@@ -1,0 +1,158 @@
+// The program's own owner of its copies, driven directly, with the tests' own reader and a
+// clipboard manager of the test's own.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <xcb/xcb.h>
+
+#include <QDeadlineTimer>
+#include <cstring>
+#include <memory>
+#include <thread>
+
+#include "Polling.h"
+#include "XvfbSession.h"
+#include "platform/clipboard/XCopyOwner.h"
+#include "platform/clipboard/XSelection.h"
+
+namespace {
+
+// Noise, so every picture differs from the others everywhere.
+QImage Noise(int width, int height, quint32 seed) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            row[x] = 0xFF000000u | (seed >> 8);
+        }
+    }
+    return image;
+}
+
+// A desktop's clipboard manager: it owns CLIPBOARD_MANAGER and, asked to save the clipboard,
+// reads its image before it answers.
+class ClipboardManager {
+  public:
+    explicit ClipboardManager(const QByteArray& display)
+        : display_(display), connection_(xcb_connect(display.constData(), nullptr)) {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+        window_ = xcb_generate_id(connection_);
+        xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_set_selection_owner(connection_, window_, Atom("CLIPBOARD_MANAGER"), XCB_CURRENT_TIME);
+        xcb_flush(connection_);
+    }
+    ~ClipboardManager() { xcb_disconnect(connection_); }
+
+    // The image saved when the owner asked within the time; empty otherwise.
+    QByteArray SaveWhenAsked(int timeoutMs) {
+        const QDeadlineTimer deadline(timeoutMs);
+        while (!deadline.hasExpired()) {
+            while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+                const auto request = *reinterpret_cast<xcb_selection_request_event_t*>(event);
+                const bool asked = (event->response_type & ~0x80) == XCB_SELECTION_REQUEST &&
+                                   request.target == Atom("SAVE_TARGETS");
+                std::free(event);
+                if (asked) {
+                    const QByteArray saved =
+                        XSelectionReader(display_).Read(QStringLiteral("image/png"));
+                    Answer(request);
+                    return saved;
+                }
+            }
+            pollfd descriptor{xcb_get_file_descriptor(connection_), POLLIN, 0};
+            poll(&descriptor, 1, static_cast<int>(deadline.remainingTime()));
+        }
+        return {};
+    }
+
+  private:
+    xcb_atom_t Atom(const char* name) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection_, xcb_intern_atom(connection_, 0, std::strlen(name), name), nullptr);
+        const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return atom;
+    }
+
+    void Answer(const xcb_selection_request_event_t& request) {
+        xcb_selection_notify_event_t notify{};
+        notify.response_type = XCB_SELECTION_NOTIFY;
+        notify.time = request.time;
+        notify.requestor = request.requestor;
+        notify.selection = request.selection;
+        notify.target = request.target;
+        notify.property = request.property;
+        xcb_send_event(connection_, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT,
+                       reinterpret_cast<const char*>(&notify));
+        xcb_flush(connection_);
+    }
+
+    QByteArray display_;
+    xcb_connection_t* connection_;
+    xcb_window_t window_ = XCB_NONE;
+};
+
+class XCopy : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { session = new XvfbSession; }
+    static void TearDownTestSuite() { delete session; }
+    void SetUp() override { ASSERT_TRUE(session->Started()) << "Xvfb did not start"; }
+
+    static QByteArray Display() { return session->Display().toLatin1(); }
+
+    static std::unique_ptr<QProcess> Read(const QStringList& arguments) {
+        return session->Start(
+            QStringLiteral(VISTREL_CLIP_READER),
+            QStringList{QStringLiteral("--type"), QStringLiteral("image/bmp")} + arguments);
+    }
+
+    static QImage ReadOut(QProcess& reader) {
+        EXPECT_TRUE(reader.waitForFinished(60000)) << "the reader did not finish";
+        return QImage::fromData(reader.readAllStandardOutput())
+            .convertToFormat(QImage::Format_RGB32);
+    }
+
+    static XvfbSession* session;
+};
+
+XvfbSession* XCopy::session = nullptr;
+
+}  // namespace
+
+TEST_F(XCopy, ANewCopyLeavesATransferUnderWayWithThePictureItBeganWith) {
+    const std::unique_ptr<XCopyOwner> owner = XCopyOwner::Make(Display());
+    ASSERT_TRUE(owner);
+    // Two pieces at least: 24 MB as BMP.
+    const QImage first = Noise(3000, 2000, 1);
+    const QImage second = Noise(3000, 2000, 2);
+    owner->Offer(first);
+    const auto paused = Read({QStringLiteral("--pause-after"), QStringLiteral("0"),
+                              QStringLiteral("--pause-ms"), QStringLiteral("2000")});
+    QByteArray said;
+    ASSERT_TRUE(WaitFor(
+        [&paused, &said] {
+            paused->waitForReadyRead(100);
+            said += paused->readAllStandardError();
+            return said.contains("paused");
+        },
+        30000))
+        << "the reader never began its transfer";
+    owner->Offer(second);
+    const auto next = Read({});
+    EXPECT_TRUE(ReadOut(*next) == second) << "the next reader did not get the new copy";
+    EXPECT_TRUE(ReadOut(*paused) == first) << "the transfer under way did not keep its picture";
+}
+
+TEST_F(XCopy, AsTheProgramEndsAClipboardManagerIsHandedTheCopy) {
+    ClipboardManager manager(Display());
+    std::unique_ptr<XCopyOwner> owner = XCopyOwner::Make(Display());
+    ASSERT_TRUE(owner);
+    const QImage picture = Noise(640, 480, 3);
+    owner->Offer(picture);
+    std::thread ending([&owner] { owner.reset(); });
+    const QByteArray saved = manager.SaveWhenAsked(30000);
+    ending.join();
+    EXPECT_TRUE(QImage::fromData(saved, "PNG").convertToFormat(QImage::Format_RGB32) == picture)
+        << "the manager did not get the copy";
+}
