@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -32,7 +33,10 @@ class DragOutToAnotherProgram : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(session.Started()) << "Xvfb did not start";
-        WriteSettingsWithoutRollover(home.path());
+        // A press would open the viewer with the option that is on by default.
+        QDir().mkpath(home.filePath(QStringLiteral("Documents")));
+        WriteWholeFile(home.filePath(QStringLiteral("Documents/Vistrel.ini")),
+                       "[Options]\r\ncbRollOver=0\r\ncbShowFull=0\r\n");
         ASSERT_FALSE(session.StartProgram(home.path()).isEmpty())
             << "no window titled Vistrel appeared";
         firstClip = FirstBlackRun(session.Screenshot(), kThumbnailEdge);
@@ -57,7 +61,8 @@ class DragOutToAnotherProgram : public ::testing::Test {
                                   kClipPitch * (i / 6) + kThumbnailEdge / 2);
     }
 
-    // Fills Clips 0, 1, ... with the pictures as files dropped from a file manager do.
+    // Fills Clips 0, 1, ... with the pictures as files dropped from a file manager do: several
+    // at once, which land in the empty Clips without a question.
     void FillClips(const std::vector<TBitmap>& pictures) {
         QStringList files;
         for (size_t i = 0; i < pictures.size(); ++i) {
@@ -82,6 +87,8 @@ class DragOutToAnotherProgram : public ::testing::Test {
     QString NextDrop(int timeoutMs) {
         WaitFor(
             [&] {
+                // QProcess reads its pipe only when waited for or in an event loop.
+                target->waitForReadyRead(0);
                 output += QString::fromUtf8(target->readAllStandardOutput());
                 return output.contains(u'\n');
             },
@@ -123,25 +130,30 @@ TEST_F(DragOutToAnotherProgram, SmallAndLargePicturesArriveAsAWholeFileAndAsImag
 
 TEST_F(DragOutToAnotherProgram, EscapeCancelsAndADropOnTheProgramsOwnWindowChangesNothing) {
     const TBitmap picture = Picture(200, 150);
-    FillClips({picture});
+    FillClips({picture, picture});
 
-    const QPoint from = ClipCentre(0);
-    session.Run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(from.x()),
-                                            QString::number(from.y())});
-    session.Run(QStringLiteral("xdotool"), {QStringLiteral("mousedown"), QStringLiteral("1")});
+    // Escape while over the other program, then letting go there: nothing is dropped.
+    const auto xdotool = [this](const QStringList& arguments) {
+        session.Run(QStringLiteral("xdotool"), arguments);
+    };
+    const auto moveTo = [&](QPoint at) {
+        xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+    };
+    moveTo(ClipCentre(0));
+    xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
     for (int step = 1; step <= 3; ++step) {
-        session.Run(QStringLiteral("xdotool"),
-                    {QStringLiteral("mousemove"), QString::number(from.x() + 15 * step),
-                     QString::number(from.y())});
+        moveTo(ClipCentre(0) + QPoint(15 * step, 0));
     }
-    session.Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
-    session.Run(QStringLiteral("xdotool"), {QStringLiteral("mouseup"), QStringLiteral("1")});
+    moveTo(kTargetAt + kInside);
+    moveTo(kTargetAt + kInside + QPoint(5, 5));
+    xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
 
     session.Drag(ClipCentre(0), ClipCentre(5));
-    // The drops are taken in order: once this one is in, the ones before it were seen too.
-    session.Drag(ClipCentre(0), kTargetAt + kInside);
-    ExpectReceived(picture, QStringLiteral("Clip 0.png"));
-    EXPECT_TRUE(output.isEmpty()) << "the cancelled drag dropped something";
+    // The program takes its events in order: once the next drag is over, this one was seen.
+    // The drops are told apart by their Clip: a drop of Clip 0 first was the cancelled one.
+    session.Drag(ClipCentre(1), kTargetAt + kInside);
+    ExpectReceived(picture, QStringLiteral("Clip 1.png"));
     EXPECT_TRUE(IsBlackSquare(session.Screenshot(), ClipCentre(5) - QPoint(60, 60), 120))
         << "the drag onto the program's own window filled a Clip";
 }
