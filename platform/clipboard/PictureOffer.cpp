@@ -7,13 +7,16 @@
 
 #include "platform/base/Error.h"
 #include "platform/base/FileIO.h"
-#include "platform/codecs/PngWriter.h"
+#include "platform/codecs/PngEncoder.h"
 
 namespace {
 
 const QString kUriList = QStringLiteral("text/uri-list");
 const QString kPng = QStringLiteral("image/png");
 const QString kQtImage = QStringLiteral("application/x-qt-image");
+// libdeflate's fastest real compression: a dropped file may be uploaded or kept, so it is
+// worth a little time to make it a third of the stored size.
+constexpr int kDraggedPngLevel = 1;
 
 }  // namespace
 
@@ -34,7 +37,7 @@ void MakePicture(TPictureWork& work, const std::function<TBitmap()>& fetch,
                  const QString& filePath) {
     try {
         const TBitmap picture = fetch();
-        work.png = WritePng(picture);
+        work.png = EncodePng(picture.Image(), kDraggedPngLevel);
         work.image = picture.Image();
     } catch (const EPlatformError& error) {
         work.pictureError = error.Message();
