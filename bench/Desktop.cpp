@@ -42,7 +42,8 @@ std::optional<QString> TBenchDialogs::PickSaveFile(const SavePicture& /*settings
 }
 
 TBenchProgram::TBenchProgram(TJournal journal)
-    : windows_(std::make_unique<ProgramWindows>(Services{dialogs, screen_, clipboard_})) {
+    : windows_(
+          std::make_unique<ProgramWindows>(Services{dialogs, screen_, clipboard_, dragging_})) {
     LivePrograms().push_back(this);
     TApplication::Instance()->SetDialogs(&dialogs);
     if (journal == TJournal::Off) {

@@ -6,6 +6,7 @@
 
 #include "forms/Program.h"
 #include "platform/clipboard/Clipboard.h"
+#include "platform/clipboard/Dragging.h"
 #include "platform/desktop/Dialogs.h"
 #include "platform/desktop/Screen.h"
 
@@ -44,6 +45,7 @@ class TBenchProgram {
   private:
     QtScreen screen_;
     QtClipboard clipboard_;
+    QtDragging dragging_;
     std::unique_ptr<ProgramWindows> windows_;
 };
 

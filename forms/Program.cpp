@@ -6,6 +6,7 @@
 #include "forms/main/Kestova.h"
 #include "forms/viewer/KVViewer.h"
 #include "platform/clipboard/Clipboard.h"
+#include "platform/clipboard/Dragging.h"
 #include "platform/desktop/Application.h"
 #include "platform/desktop/QtDialogs.h"
 #include "platform/desktop/Screen.h"
@@ -33,8 +34,9 @@ int RunProgram(TApplication& app, const QStringList& files) {
     QtDialogs dialogs;
     QtScreen screen;
     QtClipboard clipboard;
+    QtDragging dragging;
     app.SetDialogs(&dialogs);
-    ProgramWindows windows(Services{dialogs, screen, clipboard});
+    ProgramWindows windows(Services{dialogs, screen, clipboard, dragging});
     windows.fKestova->show();
     // Once the window shows: the question about a crashed session first, with the board behind
     // it, and the command line's files only once the board is settled, since a modal question

@@ -2,6 +2,7 @@
 
 class Clipboard;
 class Dialogs;
+class Dragging;
 class Screen;
 
 // The seams through which the windows reach the desktop; tests pass scripted ones.
@@ -9,4 +10,5 @@ struct Services {
     Dialogs& dialogs;
     Screen& screen;
     Clipboard& clipboard;
+    Dragging& dragging;
 };

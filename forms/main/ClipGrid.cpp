@@ -68,6 +68,7 @@ void TfKestova::DrawClips(int& ad) {
         thumbnail->Tag = i;
         connect(thumbnail, &TImage::Clicked, this, &TfKestova::ClipClick);
         connect(thumbnail, &TImage::MouseDown, this, &TfKestova::ClipMouseDown);
+        connect(thumbnail, &TImage::DragRequested, this, &TfKestova::ClipDragRequested);
         connect(thumbnail, &TImage::MouseEntered, this, &TfKestova::ClipMouseEnter);
         connect(thumbnail, &TImage::ContextMenuRequested, this, &TfKestova::ShowClipPopup);
         thumbnail->show();

@@ -105,9 +105,15 @@ bool TakeAsCopy(QDropEvent* event) {
     return false;
 }
 
-// A drag is welcome while no other drop is being taken in and it brings at least one file.
+// A drag is welcome while no other drop is being taken in and it brings at least one file
+// from another program: a picture dragged out of this program's own windows is no file dropped
+// on it, and taking it in would only copy a Clip to itself.
+bool Welcome(const QDropEvent* event, bool busy) {
+    return !busy && !event->source() && !LocalFiles(event->mimeData()).isEmpty();
+}
+
 void AnswerDrag(QDragMoveEvent* event, bool busy) {
-    if (busy || LocalFiles(event->mimeData()).isEmpty()) {
+    if (!Welcome(event, busy)) {
         event->ignore();
         return;
     }
@@ -126,7 +132,7 @@ void TfKestova::dragMoveEvent(QDragMoveEvent* event) {
 
 void TfKestova::dropEvent(QDropEvent* event) {
     const QStringList paths = LocalFiles(event->mimeData());
-    if (takingDrop_ || paths.isEmpty() || !TakeAsCopy(event)) {
+    if (!Welcome(event, takingDrop_) || !TakeAsCopy(event)) {
         return;
     }
     takingDrop_ = true;

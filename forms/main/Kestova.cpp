@@ -10,6 +10,7 @@
 
 #include "forms/DesktopIdentity.h"
 #include "forms/main/ScrollBox.h"
+#include "forms/viewer/KVViewer.h"
 #include "platform/desktop/Application.h"
 
 namespace {
@@ -76,6 +77,8 @@ void TfKestova::AttachWindows(TKAbout* about, TKHelpMe* help, TKViewer* viewer) 
     KAbout = about;
     KHelpMe = help;
     KViewer = viewer;
+    connect(KViewer, &TKViewer::PictureDragRequested, this,
+            [this] { DragClipOut(viewedClip_, KViewer); });
 }
 
 void TfKestova::AddMenuShortcut(QAction* item, const QKeySequence& keys,

@@ -209,6 +209,10 @@ class TfKestova : public QMainWindow {
     bool DroppedOnClip(int index, QPoint dropPoint) const;
     void FillClip(int index, const TBitmap& picture);
 
+    // Dragging a Clip's picture out to other programs, from its thumbnail or from the viewer.
+    void ClipDragRequested(TImage* sender, Qt::KeyboardModifiers pressModifiers);
+    void DragClipOut(int index, QWidget* source);
+
     // Saving and leaving.
     // The file bytes of Clip `index`; apart from writing them, so files can be made ahead.
     QByteArray ClipFileBytes(int index, TSaveFormat format);
@@ -242,4 +246,6 @@ class TfKestova : public QMainWindow {
     int wheelRemainder_ = 0;
     // Dropped files: one drop is taken in at a time, and another drag is refused meanwhile.
     bool takingDrop_ = false;
+    // The Clip the viewer was last asked to show, which a drag from the viewer offers.
+    int viewedClip_ = -1;
 };

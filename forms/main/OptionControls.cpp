@@ -1,10 +1,10 @@
 // Start-up and shut-down settings steps on the main window's option controls.
-#include "settings/SettingsSteps.h"
 #include "controls/ColrBtn.h"
 #include "forms/main/Kestova.h"
 #include "platform/desktop/Application.h"
 #include "platform/widgets/RadioButton.h"
 #include "settings/OptionsTarget.h"
+#include "settings/SettingsSteps.h"
 
 namespace {
 

@@ -56,6 +56,7 @@ void TfKestova::BViewClick() {
         return;
     }
     const TBitmap clip = ClipPicture(clips_.Selected());
+    viewedClip_ = clips_.Selected();
     const Screen& screen = services_.screen;
     const int capH = screen.CaptionHeight() + screen.BorderWidth();
     const int b2 = 2 * screen.BorderWidth();

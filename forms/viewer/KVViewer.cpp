@@ -15,6 +15,7 @@ TKViewer::TKViewer(Services services, QWidget* parent)
     setFixedSize(imQV->size());
     connect(imQV, &TImage::Clicked, this, &TKViewer::imQVClick);
     connect(imQV, &TImage::MouseDown, this, &TKViewer::imQVMouseDown);
+    connect(imQV, &TImage::DragRequested, this, &TKViewer::PictureDragRequested);
     connect(imQV, &TImage::MouseEntered, this, &TKViewer::imQVMouseEnter);
 }
 

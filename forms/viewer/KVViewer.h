@@ -32,6 +32,10 @@ class TKViewer : public QWidget {
     int ol = 0;
     bool tiled = false;
 
+  signals:
+    // The user began to drag the picture out of the window.
+    void PictureDragRequested();
+
   public slots:
     void FormShow();
     void imQVClick();

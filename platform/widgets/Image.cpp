@@ -1,5 +1,6 @@
 #include "platform/widgets/Image.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -74,6 +75,14 @@ QRect TImage::DrawnRect() const {
     return QRect(0, 0, picture_.Width(), picture_.Height());
 }
 
+QImage TImage::Rendered() const {
+    const QRect target = DrawnRect();
+    if (!rendering_.isNull() || target.isEmpty()) {
+        return rendering_;
+    }
+    return Rendering(picture_.Image(), target.size());
+}
+
 void TImage::paintEvent(QPaintEvent* /*event*/) {
     const QRect target = DrawnRect();
     if (target.isEmpty()) {
@@ -98,8 +107,22 @@ void TImage::resizeEvent(QResizeEvent* event) {
 void TImage::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         leftPressed_ = true;
+        pressPosition_ = event->position().toPoint();
+        pressModifiers_ = event->modifiers();
     }
     emit MouseDown(this, event->button(), event->modifiers(), event->position().toPoint());
+}
+
+void TImage::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint moved = event->position().toPoint() - pressPosition_;
+    if (!leftPressed_ || !(event->buttons() & Qt::LeftButton) ||
+        moved.manhattanLength() < QApplication::startDragDistance()) {
+        return;
+    }
+    // A press that moved this far is a drag gesture, not a click; a drag that runs takes the
+    // button's release with it anyway.
+    leftPressed_ = false;
+    emit DragRequested(this, pressModifiers_);
 }
 
 void TImage::mouseReleaseEvent(QMouseEvent* event) {

@@ -31,6 +31,9 @@ class TImage : public QWidget {
         PictureChanged();
     }
 
+    // The picture as the control draws it: small for a thumbnail, so it is cheap to carry along.
+    QImage Rendered() const;
+
     // The rectangle the picture is drawn in, in control coordinates (empty for no picture).
     QRect DrawnRect() const;
 
@@ -39,12 +42,16 @@ class TImage : public QWidget {
     void MouseDown(TImage* sender, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
                    QPoint position);
     void MouseEntered(TImage* sender);
+    // The left button went down on the control, with the given keys held, and the pointer moved
+    // beyond the desktop's drag distance while it is held: once for each press.
+    void DragRequested(TImage* sender, Qt::KeyboardModifiers pressModifiers);
     void ContextMenuRequested(TImage* sender, QPoint globalPosition);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -57,6 +64,8 @@ class TImage : public QWidget {
     QSize pictureSize_;
     QImage rendering_;
     bool leftPressed_ = false;
+    QPoint pressPosition_;
+    Qt::KeyboardModifiers pressModifiers_;
 };
 
 // The size a w x h picture is drawn at in a box of the given edge by the proportional rule.

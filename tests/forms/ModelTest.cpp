@@ -132,7 +132,7 @@ void ModelTest::KeepSettingsInMemory() {
 
 void ModelTest::StartProgram() {
     TApplication::Instance()->SetDialogs(&stepDialogs);
-    program = std::make_unique<ProgramWindows>(Services{stepDialogs, screen, clipboard});
+    program = std::make_unique<ProgramWindows>(Services{stepDialogs, screen, clipboard, dragging});
     TfKestova& w = Window();
     w.cbRollOver->setChecked(false);
     w.cbShowFull->setChecked(false);

@@ -31,7 +31,7 @@ void MainWindowFixture::TearDown() {
 }
 
 void MainWindowFixture::CreateWindow() {
-    program = std::make_unique<ProgramWindows>(Services{dialogs, screen, clipboard});
+    program = std::make_unique<ProgramWindows>(Services{dialogs, screen, clipboard, dragging});
     viewer = program->KViewer.get();
     Window().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window()));

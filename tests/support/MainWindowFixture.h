@@ -11,6 +11,7 @@
 #include "platform/clipboard/Clipboard.h"
 #include "support/FixedScreen.h"
 #include "support/KestovaProbe.h"
+#include "support/RecordingDragging.h"
 #include "support/ScriptedDialogs.h"
 
 // The world of a main-window test: a fresh temporary HOME, scripted dialogs, the screen of the
@@ -39,6 +40,8 @@ class MainWindowFixture : public ::testing::Test {
     FixedScreen screen;
     // The in-process clipboard of the offscreen platform, shared with the test.
     QtClipboard clipboard;
+    // Drags cannot start offscreen: the test sees what would have been dragged.
+    RecordingDragging dragging;
     // The program's four windows, created as at start-up.
     std::unique_ptr<ProgramWindows> program;
     TKViewer* viewer = nullptr;

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QMimeData>
+#include <functional>
+#include <memory>
+
+#include "platform/image/Bitmap.h"
+
+struct TPictureWork;
+
+// A picture offered to another program by a drag: as a PNG file (text/uri-list) and as image
+// data (image/png, and Qt's image, which the desktop offers in its other image types). The
+// picture is fetched and encoded on a thread of its own from the moment the offer is made; a
+// program that asks before that is done waits for it. The file appears under its final name
+// only once it is whole.
+class TPictureOffer : public QMimeData {
+  public:
+    // `fetch` runs on the offer's thread: it must touch nothing the caller changes meanwhile.
+    // An empty `filePath` offers no file (its folder could not be made).
+    TPictureOffer(std::function<TBitmap()> fetch, QString filePath);
+    ~TPictureOffer() override;
+
+    QStringList formats() const override;
+    // Waits until the picture is encoded and its file written, or failed.
+    void WaitUntilReady() const;
+    // Why the receiver got nothing of what it asked for: the picture could not be had, or only
+    // the file was asked for and it could not be written. Empty when nothing was asked for or
+    // something was delivered.
+    QString Refusal() const;
+
+  protected:
+    QVariant retrieveData(const QString& mimeType, QMetaType type) const override;
+
+  private:
+    std::shared_ptr<TPictureWork> work_;
+    QString filePath_;
+    mutable bool askedForFile_ = false;
+    mutable bool askedForImage_ = false;
+};
