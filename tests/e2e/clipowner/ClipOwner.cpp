@@ -120,7 +120,6 @@ class Owner {
             Handle(event);
         }
     }
-    }
 
     xcb_atom_t Atom(const std::string& name) {
         xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
