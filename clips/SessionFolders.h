@@ -6,7 +6,7 @@
 
 // Where the sessions live: $XDG_STATE_HOME/vistrel, or ~/.local/state/vistrel when the
 // variable is unset or not an absolute path.
-QString JournalRoot();
+QString SessionsRoot();
 
 struct TNewSession;
 

@@ -1,5 +1,5 @@
 // The grid of Clips: creating, laying out, framing, emptying and freeing them.
-#include "clips/PixelBudget.h"
+#include "clips/PixelBudgetSize.h"
 #include "clips/SessionFolders.h"
 #include "controls/ColrBtn.h"
 #include "forms/main/Kestova.h"
@@ -23,7 +23,7 @@ void TfKestova::FormCreate() {
     clips_.Select(1);
     pbRect = {2, 2, psz - 1, psz - 1};
     ReadOptions();
-    clips_.KeepJournal(JournalRoot(), [this](const QString& reason) { WarnUnprotected(reason); });
+    clips_.KeepJournal(SessionsRoot(), [this](const QString& reason) { WarnUnprotected(reason); });
     clips_.KeepWithin(PixelBudgetBytes(), [this](int index) { ShowClip(index); });
 }
 

@@ -20,7 +20,7 @@ QString RestoreQuestion(int images) {
 }  // namespace
 
 void TfKestova::OfferRestore() {
-    std::unique_ptr<TOrphanSession> orphan = TakeOrphan(JournalRoot());
+    std::unique_ptr<TOrphanSession> orphan = TakeOrphan(SessionsRoot());
     if (!orphan) {
         return;
     }

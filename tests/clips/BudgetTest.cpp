@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 
 #include "clips/ClipStore.h"
-#include "clips/PixelBudget.h"
+#include "clips/PixelBudgetSize.h"
 #include "platform/base/Error.h"
 #include "platform/base/FileIO.h"
 #include "platform/codecs/BmpReader.h"

@@ -148,8 +148,8 @@ std::optional<StepFailure> ModelTest::Run(const ModelSequence& sequence) {
     model = ClipBoardModel();
     folder = std::make_unique<QTemporaryDir>();
     // The sessions of earlier runs are no orphans of this one.
-    if (JournalRoot().startsWith(HomePath())) {
-        QDir(JournalRoot()).removeRecursively();
+    if (SessionsRoot().startsWith(HomePath())) {
+        QDir(SessionsRoot()).removeRecursively();
     }
     StartProgram();
     std::optional<StepFailure> failure;
@@ -288,7 +288,7 @@ std::vector<QString> ModelTest::CrashAndRestore(bool restore) {
     // program's own session holds the board.
     Probe().FlushJournal();
     QCoreApplication::processEvents();
-    EXPECT_LE(SessionFolders(JournalRoot()).size(), 1);
+    EXPECT_LE(SessionFolders(SessionsRoot()).size(), 1);
     if (held == 0 || !restore) {
         model = ClipBoardModel();
     }

@@ -40,7 +40,7 @@ class SessionRestore : public MainWindowFixture {
 
     // A session left by a program that was killed; its folder.
     QString Orphan(const TBoardSnapshot& board) {
-        TSessionWriter writer(JournalRoot());
+        TSessionWriter writer(SessionsRoot());
         const std::atomic<bool> notCancelled = false;
         writer.Write(board, notCancelled);
         return writer.Folder();
@@ -151,7 +151,7 @@ TEST_F(SessionRestore, ACrashedSessionStaysUntilItsBoardIsKeptAgainOrTheProgramE
 
     Window().Exit1->trigger();
     EXPECT_TRUE(ended);
-    EXPECT_TRUE(SessionFolders(JournalRoot()).isEmpty());
+    EXPECT_TRUE(SessionFolders(SessionsRoot()).isEmpty());
 }
 
 TEST_F(SessionRestore, AnEndNotAskedForRightAfterARestoreLeavesOnlyTheNewSession) {
@@ -161,7 +161,7 @@ TEST_F(SessionRestore, AnEndNotAskedForRightAfterARestoreLeavesOnlyTheNewSession
     Window().OfferRestore();
     // As a logout ends the program: the board is written on the way out.
     DestroyWindow();
-    const QStringList sessions = SessionFolders(JournalRoot());
+    const QStringList sessions = SessionFolders(SessionsRoot());
     ASSERT_EQ(sessions.size(), 1);
     EXPECT_NE(sessions[0], folder);
     EXPECT_EQ(HeldImages(sessions[0]), 1);
@@ -223,7 +223,7 @@ TEST_F(SessionRestore, EndingOnPurposeRemovesTheSession) {
         EXPECT_TRUE(ended);
         EXPECT_FALSE(QFile::exists(folder));
         DestroyWindow();
-        EXPECT_TRUE(SessionFolders(JournalRoot()).isEmpty());
+        EXPECT_TRUE(SessionFolders(SessionsRoot()).isEmpty());
         dialogs.answers.clear();
         dialogs.messages.clear();
     }
