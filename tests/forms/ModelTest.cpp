@@ -24,6 +24,7 @@
 #include "platform/codecs/BmpReader.h"
 #include "platform/codecs/BmpWriter.h"
 #include "platform/desktop/Application.h"
+#include "platform/widgets/PaintBox.h"
 #include "support/MainWindowFixture.h"
 
 namespace {
@@ -360,9 +361,12 @@ BoardState ModelTest::Board() {
     KestovaProbe p = Probe();
     BoardState board;
     board.clipCount = p.ClipCt();
-    board.arrayLengths = {p.bmpsSize(), p.IMsSize(), p.PBsSize(), p.isDirtyFlag().size()};
-    for (size_t i = 0; i < p.bmpsSize(); ++i) {
-        board.images.push_back(PictureNumber(p.bmp(static_cast<int>(i))));
+    const QWidget* grid = Window().sbMain->Content();
+    board.widgetCounts = {
+        static_cast<size_t>(grid->findChildren<TImage*>(Qt::FindDirectChildrenOnly).size()),
+        static_cast<size_t>(grid->findChildren<TPaintBox*>(Qt::FindDirectChildrenOnly).size())};
+    for (int i = 0; i < p.ClipCt(); ++i) {
+        board.images.push_back(PictureNumber(p.bmp(i)));
     }
     board.flags = p.isDirtyFlag();
     board.selected = p.pbFlag();

@@ -105,7 +105,7 @@ TEST_F(SessionRestore, TheNewestOrphanIsOfferedAtEachStartAndYesRebuildsItsBoard
     // The restored board is kept by this program's own session from now on, and the crashed
     // one goes once it is.
     Settle();
-    EXPECT_EQ(HeldImages(Probe().JournalFolder()), 3);
+    EXPECT_EQ(HeldImages(Probe().SessionFolder()), 3);
     EXPECT_FALSE(QFile::exists(olderFolder));
     dialogs.messages.clear();
     Window().OfferRestore();
@@ -216,7 +216,7 @@ TEST_F(SessionRestore, EndingOnPurposeRemovesTheSession) {
         TApplication::Instance()->SetTerminateStep([&ended] { ended = true; });
         Probe().Occupy(3, Picture(1), 1);
         Probe().FlushJournal();
-        const QString folder = Probe().JournalFolder();
+        const QString folder = Probe().SessionFolder();
         ASSERT_TRUE(QFile::exists(folder));
         dialogs.answers = {Dialogs::Answer::No};
         c.end(Window());
