@@ -43,7 +43,7 @@ double Milliseconds(const QElapsedTimer& clock) {
 
 TMeasure PasteUntilSynced(std::shared_ptr<TPasteWorld> world, TBitmap picture, TLoad load) {
     return [world, picture, load] {
-        world->store.FlushJournal();
+        world->store.Journal().FlushJournal();
         // A picture of its own each round, as each paste brings one.
         TBitmap pasted = picture;
         pasted.FillRect(QRect(0, 0, 1, 1), world->round++);
@@ -53,8 +53,8 @@ TMeasure PasteUntilSynced(std::shared_ptr<TPasteWorld> world, TBitmap picture, T
         }
         QElapsedTimer clock;
         clock.start();
-        world->store.Load(0, pasted);
-        world->store.FlushJournal();
+        world->store.Board().Replace(0, pasted, std::nullopt);
+        world->store.Journal().FlushJournal();
         return Milliseconds(clock);
     };
 }
@@ -90,8 +90,8 @@ QString Named(const QString& what, TLoad load) {
 
 std::vector<TBenchmark> DeadlineBenchmarks() {
     auto paste = std::make_shared<TPasteWorld>();
-    paste->store.Add(18);
-    paste->store.KeepJournal(paste->dir.filePath(QStringLiteral("state")), nullptr);
+    paste->store.Board().Add(18);
+    paste->store.Journal().KeepJournal(paste->dir.filePath(QStringLiteral("state")), nullptr);
     const TBitmap twelve = Photo(4000, 3000);
     const TBitmap twentyFour = Photo(6000, 4000);
     auto drop = std::make_shared<TDropWorld>();

@@ -87,19 +87,19 @@ struct TSyncWorld {
 std::vector<TBenchmark> SyncBenchmarks() {
     auto world = std::make_shared<TSyncWorld>();
     world->photo.SetImage(SyntheticPhoto(6000, 4000, QImage::Format_RGB32), TPixelFormat::pf32bit);
-    world->store.Add(18);
-    world->store.KeepJournal(world->dir.filePath(QStringLiteral("state")), nullptr);
+    world->store.Board().Add(18);
+    world->store.Journal().KeepJournal(world->dir.filePath(QStringLiteral("state")), nullptr);
     return {
         {QStringLiteral("24 MP into a Clip until synced vs PNG level 1 synced"), 0.8,
          [world] {
-             // A picture of its own each round, as each paste brings one: the store's own
-             // Load and the journal's thread, as a paste ends with them.
+             // A picture of its own each round, as each paste brings one: the board's own
+             // Fill and the journal's thread, as a paste ends with them.
              TBitmap pasted = world->photo;
              pasted.FillRect(QRect(0, 0, 1, 1), world->round++);
              QElapsedTimer clock;
              clock.start();
-             world->store.Load(0, pasted);
-             world->store.FlushJournal();
+             world->store.Board().Fill(0, pasted, 0);
+             world->store.Journal().FlushJournal();
              return static_cast<double>(clock.nsecsElapsed()) / 1e6;
          },
          Timed([world] {

@@ -139,7 +139,7 @@ int RunBudgetMemoryChild(int argc, char** argv, int count) {
         picture.setPixel(0, 0, qRgb(k, k, k));
         QGuiApplication::clipboard()->setImage(picture);
         picture = QImage();
-        probe.pbFlag() = k + 1;
+        probe.Select(k + 1);
         window.Paste1Click();
         probe.FlushJournal();
         for (int round = 0; round < 3; ++round) {

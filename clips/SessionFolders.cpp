@@ -12,7 +12,7 @@
 #include <atomic>
 #include <cerrno>
 
-#include "clips/JournalFolder.h"
+#include "clips/DurableFolder.h"
 #include "platform/base/Error.h"
 
 namespace {
@@ -44,7 +44,7 @@ void MakePrivatePath(const QString& path, const std::function<void(const QString
     }
 }
 
-QString JournalRoot() {
+QString SessionsRoot() {
     QString state = qEnvironmentVariable("XDG_STATE_HOME");
     if (!QDir::isAbsolutePath(state)) {
         state = QDir::homePath() + QStringLiteral("/.local/state");
@@ -100,7 +100,7 @@ TNewSession CreateSession(const QString& root) {
     if (::rename(pattern.constData(), folder.toLocal8Bit().constData()) != 0) {
         ThrowSystemError(QStringLiteral("Cannot create folder"), folder);
     }
-    TJournalFolder(root).SyncFolder();
+    TDurableFolder(root).SyncFolder();
     return {folder, std::move(lock)};
 }
 

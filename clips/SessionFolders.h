@@ -5,11 +5,11 @@
 #include <functional>
 #include <memory>
 
-#include "clips/JournalFolder.h"
+#include "clips/DurableFolder.h"
 
 // Where the sessions live: $XDG_STATE_HOME/vistrel, or ~/.local/state/vistrel when the
 // variable is unset or not an absolute path.
-QString JournalRoot();
+QString SessionsRoot();
 
 // Makes each missing folder of `path`, private to the user, and syncs the folder it was made in
 // before going further: a power cut must not lose a folder that will hold synced records.

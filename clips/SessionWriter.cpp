@@ -22,7 +22,7 @@ void TSessionWriter::EnsureSession() {
     written_.clear();
     TNewSession session = CreateSession(root_);
     lock_ = std::move(session.lock);
-    folder_ = std::make_unique<TJournalFolder>(session.folder);
+    folder_ = std::make_unique<TDurableFolder>(session.folder);
     folder_->beforeOperation = [this] {
         if (beforeOperation) {
             beforeOperation();

@@ -7,8 +7,8 @@
 #include <set>
 
 #include "clips/BoardSnapshot.h"
+#include "clips/DurableFolder.h"
 #include "clips/ImageRecord.h"
-#include "clips/JournalFolder.h"
 #include "clips/SessionFolders.h"
 
 // Writes boards into this program's session folder, made at the first write. An image is
@@ -30,7 +30,7 @@ class TSessionWriter {
     // The session folder; empty before the first write.
     QString Folder() const { return folder_ ? folder_->Path() : QString(); }
 
-    // See TJournalFolder::beforeOperation.
+    // See TDurableFolder::beforeOperation.
     std::function<void()> beforeOperation;
 
   private:
@@ -39,7 +39,7 @@ class TSessionWriter {
 
     QString root_;
     std::unique_ptr<TSessionLock> lock_;
-    std::unique_ptr<TJournalFolder> folder_;
+    std::unique_ptr<TDurableFolder> folder_;
     // The image records on disk, renamed into place.
     std::set<QString> written_;
 };

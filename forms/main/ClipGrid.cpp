@@ -1,6 +1,6 @@
 // The grid of Clips: creating, laying out, framing, emptying and freeing them.
 #include "clips/ClipLimit.h"
-#include "clips/PixelBudget.h"
+#include "clips/PixelBudgetSize.h"
 #include "clips/SessionFolders.h"
 #include "controls/ColrBtn.h"
 #include "forms/main/GridUpdatesHeld.h"
@@ -36,16 +36,19 @@ void TfKestova::FormCreate() {
     setAcceptDrops(true);
     zi = 22;
     zp = 11;
+    // Every change of a Clip, whatever the command, reaches its thumbnail this one way.
+    connect(&clips_, &TBoard::ClipChanged, this, &TfKestova::ShowClip);
     DrawClips(addclips);
     clips_.SetUndoIndex(1);
     clips_.Select(1);
     pbRect = {2, 2, psz - 1, psz - 1};
     ReadOptions();
-    clips_.KeepJournal(JournalRoot(), [this](const QString& reason) { WarnUnprotected(reason); });
-    clips_.KeepWithin(PixelBudgetBytes(), [this](int index) { ShowClip(index); });
+    store_.Journal().KeepJournal(SessionsRoot(),
+                                 [this](const QString& reason) { WarnUnprotected(reason); });
+    store_.Budget().KeepWithin(PixelBudgetBytes());
 }
 
-void TfKestova::DrawClips(int& ad) {
+void TfKestova::DrawClips(int ad) {
     const int first = clips_.Count();
     const int count = first + ad;
     QWidget* grid = sbMain->Content();
@@ -122,7 +125,7 @@ void TfKestova::bAddClick() {
     GrowGrid(addclips);
 }
 
-void TfKestova::GrowGrid(int& ad) {
+void TfKestova::GrowGrid(int ad) {
     // New Clips are placed at grid coordinates, so the view goes to the origin meanwhile.
     const int vertical = sbMain->VertPosition();
     const int horizontal = sbMain->HorzPosition();
@@ -153,11 +156,6 @@ void TfKestova::EmptyFill(int index) {
     }
     thumbnail->ChangePicture(
         [&](TBitmap& picture) { picture.FloodFillBorder(0, 0, emptyColor, emptyColor); });
-}
-
-void TfKestova::ClearClip(int index) {
-    clips_.Clear(index);
-    ShowClip(index);
 }
 
 void TfKestova::ShowClip(int index) {

@@ -47,16 +47,10 @@ void TfKestova::CompactClips() {
         if (next == ClipCt) {
             return;
         }
-        MoveClip(next, slot);
+        // Both thumbnails show their Clip anew from the board's report, not each other's
+        // picture: the old one may have been flooded by a change of the empty-Clip colour.
+        clips_.Move(next, slot);
     }
-}
-
-void TfKestova::MoveClip(int from, int to) {
-    clips_.Move(from, to);
-    // The thumbnail takes the image itself: the old one may have been flooded by a change of
-    // the empty-Clip colour.
-    ShowClip(to);
-    ShowClip(from);
 }
 
 void TfKestova::TrimEmptyClips() {

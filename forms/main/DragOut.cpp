@@ -18,7 +18,7 @@ void TfKestova::DragClipOut(int index, QWidget* source) {
     }
     // Got on the drag's own thread, so a picture that left memory is read back without holding
     // the window.
-    const TPictureSource picture = clips_.Source(index);
+    const TPictureSource picture = store_.Budget().Source(index);
     services_.dragging.DragOut(source, {[picture] { return picture.Get(); }, IMs[index]->Rendered(),
                                         QStringLiteral("Clip %1.png").arg(index)});
 }

@@ -188,8 +188,8 @@ void TfKestova::TakeInNamedFiles(const QStringList& paths) {
             }
             const TNamedFile file = files.Next();
             if (file.picture) {
-                FillClip(clip, *file.picture);
-                clips_.SetDirty(clip++, 1);
+                clips_.Fill(clip++, *file.picture, 1);
+                store_.Journal().PostNow();
             } else {
                 failures << file.failure;
             }
@@ -261,10 +261,10 @@ void TfKestova::AcceptSeveralFiles(const QStringList& paths, const std::vector<i
     TWorkAhead<std::optional<TBitmap>> pictures(
         empty.size(), [&taken](std::size_t k) { return DecodeDroppedFile(taken[qsizetype(k)]); });
     for (const int j : empty) {
-        FillClip(j, *pictures.Next());
-        clips_.SetDirty(j, 1);
+        // A file of no bytes empties its Clip; its thumbnail shows the empty-Clip colour then.
+        clips_.Fill(j, *pictures.Next(), 1);
         // Each picture's two seconds to reach the disk start as it fills its Clip.
-        clips_.PostNow();
+        store_.Journal().PostNow();
     }
 }
 
@@ -277,9 +277,9 @@ void TfKestova::AcceptOneFile(const QString& path, QPoint dropPoint, int selecte
             return;
         }
         TApplication::Instance()->ShowMessage(QStringLiteral("Empty Clip at %1").arg(k));
+        // The Clip keeps the flag it had.
         if (const std::optional<TBitmap> picture = DecodeWithBusyCursor(path)) {
-            RememberForUndo(k);
-            FillClip(k, *picture);
+            clips_.Replace(k, *picture, std::nullopt);
         }
         return;
     }
@@ -293,9 +293,7 @@ void TfKestova::AcceptOneFile(const QString& path, QPoint dropPoint, int selecte
         }
     }
     if (const std::optional<TBitmap> picture = DecodeWithBusyCursor(path)) {
-        RememberForUndo(s);
-        FillClip(s, *picture);
-        clips_.SetDirty(s, 1);
+        clips_.Replace(s, *picture, 1);
         ClipMouseEnter(IMs[s]);
     }
 }
@@ -315,13 +313,4 @@ bool TfKestova::DroppedOnClip(int index, QPoint dropPoint) const {
     // Strictly inside: the outermost ring of the thumbnail's pixels does not count.
     return left < dropPoint.x() && dropPoint.x() < left + isz - 1 && top < dropPoint.y() &&
            dropPoint.y() < top + isz - 1;
-}
-
-void TfKestova::FillClip(int index, const TBitmap& picture) {
-    // A file of no bytes empties the Clip; its thumbnail shows the empty-Clip colour then.
-    if (picture.Empty()) {
-        ClearClip(index);
-    } else {
-        LoadClip(index, picture);
-    }
 }

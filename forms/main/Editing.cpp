@@ -2,8 +2,8 @@
 #include "controls/ColrBtn.h"
 #include "forms/main/Kestova.h"
 #include "platform/clipboard/Clipboard.h"
+#include "platform/desktop/Application.h"
 #include "platform/desktop/BusyCursor.h"
-#include "platform/widgets/Image.h"
 
 void TfKestova::Copy1Click() {
     services_.clipboard.SetBitmap(ClipPicture(clips_.Selected()));
@@ -14,16 +14,32 @@ void TfKestova::Copy6Click() {
 }
 
 void TfKestova::Paste1Click() {
-    if (!services_.clipboard.HasBitmap()) {
+    PasteOffered(services_.clipboard.ImageOffer());
+}
+
+void TfKestova::PasteByKeys() {
+    const std::optional<TImageOffer> offer = services_.clipboard.ImageOffer();
+    EnableEditItems(offer.has_value());
+    if (Paste1->isEnabled()) {
+        PasteOffered(offer);
+    }
+}
+
+void TfKestova::PasteOffered(const std::optional<TImageOffer>& offer) {
+    if (!offer) {
         return;
     }
-    const TBusyCursor busy;
-    // Read first: an image the owner cannot deliver leaves the Clip and the undo slot alone.
-    const TBitmap pasted = services_.clipboard.GetBitmap();
-    const int pbFlag = clips_.Selected();
-    RememberForUndo(pbFlag);
-    LoadClip(pbFlag, pasted);
-    clips_.SetDirty(pbFlag, 1);
+    {
+        const TBusyCursor busy;
+        // Read first: an image the owner cannot deliver leaves the Clip and the undo slot alone.
+        if (const std::optional<TBitmap> pasted = services_.clipboard.GetBitmap(*offer)) {
+            clips_.Replace(clips_.Selected(), *pasted, 1);
+            return;
+        }
+    }
+    // The user gave up waiting: said as an error is, once the busy cursor is gone.
+    TApplication::Instance()->ShowException(
+        QStringLiteral("The paste was cancelled; the Clip is unchanged"));
 }
 
 void TfKestova::FormKeyDown(int& Key, Qt::KeyboardModifiers /*Shift*/) {
@@ -31,24 +47,13 @@ void TfKestova::FormKeyDown(int& Key, Qt::KeyboardModifiers /*Shift*/) {
     if (Key != Qt::Key_Delete || clips_.Empty(pbFlag)) {
         return;
     }
-    RememberForUndo(pbFlag);
-    clips_.SetDirty(pbFlag, 0);
-    ClearClip(pbFlag);
+    clips_.Replace(pbFlag, TBitmap(), 0);
 }
 
 void TfKestova::Undo1Click() {
-    const int pbFlag = clips_.UndoIndex();
-    clips_.Select(pbFlag);
+    // The undo image goes back as it is, so one that left memory needs no reading.
+    clips_.Undo();
     RefreshFrames();
-    if (!clips_.UndoEmpty()) {
-        // The undo image goes back as it is, so one that left memory needs no reading.
-        clips_.LoadFromUndo(pbFlag);
-        ShowClip(pbFlag);
-        clips_.SetDirty(pbFlag, clips_.UndoDirty());
-    } else {
-        ClearClip(pbFlag);
-        clips_.SetDirty(pbFlag, 0);
-    }
 }
 
 void TfKestova::bClearClick() {
@@ -67,20 +72,21 @@ void TfKestova::bClearClick() {
             return;
         }
     }
-    for (int i = 0; i < clips_.Count(); ++i) {
-        ClearClip(i);
-        clips_.SetDirty(i, 0);
-    }
+    clips_.ClearAll();
 }
 
 void TfKestova::Edit1Click() {
-    Paste1->setEnabled(services_.clipboard.HasBitmap());
+    EnableEditItems(services_.clipboard.ImageOffer().has_value());
+}
+
+void TfKestova::EnableEditItems(bool imageOffered) {
+    Paste1->setEnabled(imageOffered);
     Copy1->setEnabled(!clips_.Empty(clips_.Selected()));
     ShowFullImage1->setEnabled(!clips_.Empty(clips_.Selected()));
 }
 
 void TfKestova::IMPopPopup() {
-    Paste6->setEnabled(services_.clipboard.HasBitmap());
+    Paste6->setEnabled(services_.clipboard.ImageOffer().has_value());
     Copy6->setEnabled(!clips_.Empty(clips_.Selected()));
     ShowFullImage2->setEnabled(!clips_.Empty(clips_.Selected()));
 }
@@ -93,19 +99,10 @@ void TfKestova::bBkgChanged() {
     }
 }
 
-void TfKestova::RememberForUndo(int index) {
-    clips_.RememberForUndo(index);
-}
-
 TBitmap TfKestova::ClipPicture(int index) {
     if (!clips_.Released(index)) {
-        return clips_.Picture(index);
+        return store_.Budget().FetchPicture(index);
     }
     const TBusyCursor busy;
-    return clips_.Picture(index);
-}
-
-void TfKestova::LoadClip(int index, const TBitmap& image) {
-    clips_.Load(index, image);
-    ShowClip(index);
+    return store_.Budget().FetchPicture(index);
 }

@@ -81,19 +81,22 @@ void TfKestova::AttachWindows(TKAbout* about, TKHelpMe* help, TKViewer* viewer) 
             [this] { DragClipOut(viewedClip_, KViewer); });
 }
 
-void TfKestova::AddMenuShortcut(QAction* item, const QKeySequence& keys,
-                                void (TfKestova::*enabling)()) {
-    // The item shows its keys, but only while its menu is open does the item itself take them:
-    // at any other time the keys first run the menu's enabling step, then the item if enabled.
-    item->setShortcut(keys);
-    item->setShortcutContext(Qt::WidgetShortcut);
-    auto* shortcut = new QShortcut(keys, this);
-    const auto run = [this, item, enabling] {
+std::function<void()> TfKestova::WhenEnabled(QAction* item, void (TfKestova::*enabling)()) {
+    return [this, item, enabling] {
         (this->*enabling)();
         if (item->isEnabled()) {
             item->trigger();
         }
     };
+}
+
+void TfKestova::AddMenuShortcut(QAction* item, const QKeySequence& keys,
+                                std::function<void()> run) {
+    // The item shows its keys, but only while its menu is open does the item itself take them:
+    // at any other time the keys run as the window's, which first runs the menu's enabling step.
+    item->setShortcut(keys);
+    item->setShortcutContext(Qt::WidgetShortcut);
+    auto* shortcut = new QShortcut(keys, this);
     connect(shortcut, &QShortcut::activated, this, run);
     // While the menu bar keeps the focus with no menu open (after Alt, or a menu closed with
     // Escape) the item's keys match too, and Qt hands them to one of the two as ambiguous: both

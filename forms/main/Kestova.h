@@ -10,7 +10,9 @@
 #include <QRadioButton>
 #include <QRect>
 #include <QStringList>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "clips/ClipStore.h"
@@ -33,12 +35,13 @@ class TKViewer;
 class TPaintBox;
 class TScrollbox;
 enum class TSaveFormat;
+struct TImageOffer;
 
 enum class TCloseAction { caNone, caHide, caFree };
 
 // The main window: the control panel, the grid of Clips and every command on them.
-// Its member functions are spread over files by concern (the Clip store, selection, editing,
-// consolidation, saving, drops, the settings steps).
+// Its member functions are spread over files by concern (the grid of Clips, selection, editing,
+// consolidation, saving, drops, restore, the option controls).
 class TfKestova : public QMainWindow {
     Q_OBJECT
     friend class KestovaProbe;
@@ -57,7 +60,7 @@ class TfKestova : public QMainWindow {
     // in order as files dropped together are, whatever their number; the files that cannot be
     // read are left out and reported together.
     void OpenFiles(const QStringList& paths);
-    void DrawClips(int& ad);
+    void DrawClips(int ad);
     // Offers the board of a session that did not end normally, once the window shows.
     void OfferRestore();
 
@@ -144,7 +147,10 @@ class TfKestova : public QMainWindow {
     // Construction of the window's controls and menus.
     void BuildControlPanel(QWidget* client);
     void BuildMenus();
-    void AddMenuShortcut(QAction* item, const QKeySequence& keys, void (TfKestova::*enabling)());
+    // The item shows `keys`; while its menu is not open the keys run `run`.
+    void AddMenuShortcut(QAction* item, const QKeySequence& keys, std::function<void()> run);
+    // What an item's keys do: its menu's enabling step, then the item if it is enabled.
+    std::function<void()> WhenEnabled(QAction* item, void (TfKestova::*enabling)());
 
     void FormCreate();
     void FormDestroy();
@@ -166,15 +172,17 @@ class TfKestova : public QMainWindow {
     void FramePaint(TPaintBox& sender, TCanvas& canvas);
     void RefreshFrames();
     void EmptyFill(int index);
-    void ClearClip(int index);
-    // Shows Clip `index` as the store holds it: its picture, or the empty-Clip colour.
+    // Shows Clip `index` as the store holds it: its picture, or the empty-Clip colour. The
+    // grid's answer to every "Clip changed" the board reports.
     void ShowClip(int index);
-    // Fills the undo slot with Clip `index` as it is now.
-    void RememberForUndo(int index);
     // The picture of Clip `index`, read back with the busy cursor when it left memory.
     TBitmap ClipPicture(int index);
-    // Gives Clip `index` an image; its thumbnail shows the same picture.
-    void LoadClip(int index, const TBitmap& image);
+
+    // Editing: the Edit menu's items enabled for what the clipboard offers, and a paste of it.
+    void EnableEditItems(bool imageOffered);
+    void PasteOffered(const std::optional<TImageOffer>& offer);
+    // Ctrl+V: one question to the clipboard's owner serves the enabling step and the paste.
+    void PasteByKeys();
 
     // The session journal: a board restored from it, and the warning that it cannot be kept.
     void RestoreBoard(const TBoardSnapshot& board);
@@ -190,12 +198,11 @@ class TfKestova : public QMainWindow {
     // Consolidate and trim.
     void MarkOccupiedClips();
     void CompactClips();
-    void MoveClip(int from, int to);
     void TrimEmptyClips();
     void RemoveClipsFrom(int first);
     // The grid with `count` Clips: fewer from the end, or `ad` more (the view stays where it is).
     void ShrinkGridTo(int count);
-    void GrowGrid(int& ad);
+    void GrowGrid(int ad);
     void KeepSlotsInGrid();
 
     // Dropped files.
@@ -207,7 +214,6 @@ class TfKestova : public QMainWindow {
     void AcceptOneFile(const QString& path, QPoint dropPoint, int selected,
                        const std::vector<int>& occupied);
     bool DroppedOnClip(int index, QPoint dropPoint) const;
-    void FillClip(int index, const TBitmap& picture);
 
     // Dragging a Clip's picture out to other programs, from its thumbnail or from the viewer.
     void ClipDragRequested(TImage* sender, Qt::KeyboardModifiers pressModifiers);
@@ -229,8 +235,10 @@ class TfKestova : public QMainWindow {
     TKHelpMe* KHelpMe = nullptr;
     TKViewer* KViewer = nullptr;
 
-    // The Clips themselves; the window shows them through the thumbnails and frames.
-    TClipStore clips_;
+    // The Clips themselves: the board, its session journal and its pixel budget. The window
+    // shows the board through the thumbnails and frames, and changes it only by its operations.
+    TClipStore store_;
+    TBoard& clips_ = store_.Board();
     std::vector<TPaintBox*> PBs;
     std::vector<TImage*> IMs;
     TRect pbRect{};

@@ -114,10 +114,13 @@ void TfKestova::BuildMenus() {
     ShowFullImage1 =
         Edit1->addAction(QStringLiteral("&Show Full Image"), this, &TfKestova::ShowFullImage1Click);
     connect(Edit1, &QMenu::aboutToShow, this, &TfKestova::Edit1Click);
-    AddMenuShortcut(Copy1, QKeySequence(Qt::CTRL | Qt::Key_C), &TfKestova::Edit1Click);
-    AddMenuShortcut(Paste1, QKeySequence(Qt::CTRL | Qt::Key_V), &TfKestova::Edit1Click);
-    AddMenuShortcut(Undo1, QKeySequence(Qt::CTRL | Qt::Key_Z), &TfKestova::Edit1Click);
-    AddMenuShortcut(ShowFullImage1, QKeySequence(Qt::Key_F1), &TfKestova::Edit1Click);
+    AddMenuShortcut(Copy1, QKeySequence(Qt::CTRL | Qt::Key_C),
+                    WhenEnabled(Copy1, &TfKestova::Edit1Click));
+    AddMenuShortcut(Paste1, QKeySequence(Qt::CTRL | Qt::Key_V), [this] { PasteByKeys(); });
+    AddMenuShortcut(Undo1, QKeySequence(Qt::CTRL | Qt::Key_Z),
+                    WhenEnabled(Undo1, &TfKestova::Edit1Click));
+    AddMenuShortcut(ShowFullImage1, QKeySequence(Qt::Key_F1),
+                    WhenEnabled(ShowFullImage1, &TfKestova::Edit1Click));
 
     Help1 = menuBar()->addMenu(QStringLiteral("&Help"));
     About1 = Help1->addAction(QStringLiteral("&About"), this, &TfKestova::About1Click);

@@ -1,5 +1,5 @@
-// The session journal seen from the window: restoring a board after a crash, and the warning
-// that the Clips are not protected.
+// The session journal seen from the window: the words and the grid of restoring a board after
+// a crash (the policy is the journal link's), and the warning that the Clips are not protected.
 #include "clips/RestoreQuestion.h"
 #include "clips/SessionFolders.h"
 #include "clips/SessionReader.h"
@@ -15,28 +15,18 @@ const QString kCaption = QStringLiteral("Vistrel");
 }  // namespace
 
 void TfKestova::OfferRestore() {
-    std::unique_ptr<TOrphanSession> orphan = TakeOrphan(JournalRoot());
-    if (!orphan) {
-        return;
-    }
-    QStringList lost;
-    if (orphan->heldImages < 0) {
-        lost << QStringLiteral("the session folder %1 cannot be read").arg(orphan->folder);
-        RemoveSession(orphan->folder);
-    } else if (services_.dialogs.ShowMessageBox(
-                   {RestoreQuestion(*orphan), kCaption, Dialogs::Buttons::YesNo,
-                    Dialogs::Icon::Question}) == Dialogs::Answer::Yes) {
+    const auto ask = [this](const TOrphanSession& orphan) {
+        return services_.dialogs.ShowMessageBox({RestoreQuestion(orphan), kCaption,
+                                                 Dialogs::Buttons::YesNo,
+                                                 Dialogs::Icon::Question}) == Dialogs::Answer::Yes;
+    };
+    const auto whileBusy = [](const std::function<void()>& reading) {
         const TBusyCursor busy;
-        const TRestoredBoard restored = ReadSession(orphan->folder);
-        RestoreBoard(restored.board);
-        lost = restored.lost;
-        // The images must be safe in this program's session before the old one goes: a crash
-        // in between would lose them both.
-        clips_.Supersede(std::move(orphan));
-    } else {
-        // The question is asked once for each session.
-        RemoveSession(orphan->folder);
-    }
+        reading();
+    };
+    const auto rebuild = [this](const TBoardSnapshot& board) { RestoreBoard(board); };
+    const QStringList lost =
+        store_.Journal().RestoreOrphan(SessionsRoot(), {ask, whileBusy, rebuild});
     if (!lost.isEmpty()) {
         services_.dialogs.ShowMessageBox(
             {QStringLiteral("Some of what Vistrel held could not be restored: %1.")
@@ -47,16 +37,13 @@ void TfKestova::OfferRestore() {
 
 void TfKestova::RestoreBoard(const TBoardSnapshot& board) {
     const TGridUpdatesHeld held(sbMain->Content());
+    // The grid takes the board's number of Clips first; the board then reports every Clip.
     if (board.clipCount > clips_.Count()) {
-        int more = board.clipCount - clips_.Count();
-        GrowGrid(more);
+        GrowGrid(board.clipCount - clips_.Count());
     } else if (board.clipCount < clips_.Count()) {
         ShrinkGridTo(board.clipCount);
     }
     clips_.Rebuild(board);
-    for (int i = 0; i < clips_.Count(); ++i) {
-        ShowClip(i);
-    }
     RefreshFrames();
     ScrollSelectionIntoView();
 }

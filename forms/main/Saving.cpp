@@ -64,7 +64,7 @@ void TfKestova::SaveAllInFormat(TSaveFormat format, const QString& name) {
     for (int i = 0; i < clips_.Count(); ++i) {
         if (!clips_.Empty(i)) {
             occupied.push_back(i);
-            pictures.push_back(clips_.Source(i));
+            pictures.push_back(store_.Budget().Source(i));
         }
     }
     // Later Clips are encoded while earlier ones are written; each file is written, its flag
@@ -167,5 +167,5 @@ void TfKestova::Exit1Click() {
 }
 
 void TfKestova::EndOnPurpose() {
-    clips_.EndSession();
+    store_.Journal().EndSession();
 }

@@ -65,11 +65,8 @@ bool TfKestova::NavigateClips(QKeyEvent* event) {
         return false;
     }
     const int ClipCt = clips_.Count();
+    // The selection names a Clip of the grid: a trim that removes it selects the last Clip.
     int pbFlag = clips_.Selected();
-    // After a trim the selection may lie beyond the grid: the keys start from its last Clip.
-    if (pbFlag < 0 || pbFlag >= ClipCt) {
-        pbFlag = ClipCt - 1;
-    }
     if (tab) {
         const bool backwards = key == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
         int n = pbFlag + (backwards ? -1 : 1);

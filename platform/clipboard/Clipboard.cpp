@@ -21,6 +21,10 @@ namespace {
 
 const QString kPng = QStringLiteral("image/png");
 
+// Qt's PNG writer makes a quality q into zlib's level (100 - q) * 9 / 91, so 90 is level 0: the
+// pixels are stored without compression, for the bytes are handed over at once, not kept.
+constexpr int kPngQualityUncompressed = 90;
+
 EPlatformError NoReadableImage() {
     return EPlatformError(QStringLiteral("The clipboard offers no image that can be read"));
 }
@@ -48,20 +52,25 @@ QImage OfferedImage(const QMimeData& data) {
     throw NoReadableImage();
 }
 
-// Another program's image, read in the background: the owner may take many seconds to make it.
-QImage ForeignImage(ForeignOffer& offer) {
-    const std::optional<QStringList> types = offer.Types();
-    const std::optional<QString> type = types ? PreferredImageType(*types) : std::nullopt;
-    if (!type) {
-        throw NoReadableImage();
-    }
+// Another program's image of `type`, read in the background: the owner may take many seconds
+// to make it. Nothing when the user gave up waiting: the paste says what that leaves.
+std::optional<QImage> ForeignImage(ForeignOffer& offer, const QString& type) {
     QImage image;
+    bool cancelled = false;
     RunInBackground([&](const TCancelSignal& cancel) {
-        image = DecodeOfferedImage(offer.Read(*type, cancel), *type);
-        if (cancel.Raised()) {
-            throw EPlatformError(TransferMessages::Cancelled());
+        try {
+            image = DecodeOfferedImage(offer.Read(type, cancel), type);
+        } catch (const EPlatformError&) {
+            // A transfer the cancel signal ended raises its own error.
+            if (!cancel.Raised()) {
+                throw;
+            }
         }
+        cancelled = cancel.Raised();
     });
+    if (cancelled) {
+        return std::nullopt;
+    }
     return image;
 }
 
@@ -88,8 +97,7 @@ class ClipboardImage : public QMimeData {
             QBuffer buffer(&png_);
             buffer.open(QIODevice::WriteOnly);
             QImageWriter writer(&buffer, "png");
-            // A fast compression level: the bytes are handed over at once, not stored.
-            writer.setQuality(90);
+            writer.setQuality(kPngQualityUncompressed);
             writer.write(image_);
         }
         return png_;
@@ -102,8 +110,10 @@ class ClipboardImage : public QMimeData {
 
 }  // namespace
 
-QtClipboard::QtClipboard()
-    : foreign_(MakeForeignOffer()),
+QtClipboard::QtClipboard() : QtClipboard(MakeForeignOffer()) {}
+
+QtClipboard::QtClipboard(std::unique_ptr<ForeignOffer> foreign)
+    : foreign_(std::move(foreign)),
       copyOwner_(QGuiApplication::platformName() == QStringLiteral("xcb") ? XCopyOwner::Make()
                                                                           : nullptr) {}
 
@@ -113,24 +123,38 @@ bool QtClipboard::ReadsForeignOffer() const {
     return foreign_ && !QGuiApplication::clipboard()->ownsClipboard();
 }
 
-bool QtClipboard::HasBitmap() const {
+std::optional<TImageOffer> QtClipboard::ImageOffer() const {
     if (copyOwner_ && !copyOwner_->Held().isNull()) {
-        return true;
+        return TImageOffer{};
     }
     if (ReadsForeignOffer()) {
         const std::optional<QStringList> types = foreign_->Types();
-        return types && PreferredImageType(*types);
+        const std::optional<QString> type = types ? PreferredImageType(*types) : std::nullopt;
+        if (!type) {
+            return std::nullopt;
+        }
+        return TImageOffer{true, *type};
     }
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    return data && (data->hasImage() || PreferredImageType(data->formats()));
+    if (data && (data->hasImage() || PreferredImageType(data->formats()))) {
+        return TImageOffer{};
+    }
+    return std::nullopt;
 }
 
-TBitmap QtClipboard::GetBitmap() const {
-    QImage image = copyOwner_ ? copyOwner_->Held() : QImage();
-    if (!image.isNull()) {
-        image = FlattenOverWhite(std::move(image));
-    } else if (ReadsForeignOffer()) {
-        image = ForeignImage(*foreign_);
+std::optional<TBitmap> QtClipboard::GetBitmap(const TImageOffer& offer) const {
+    QImage image;
+    if (offer.foreign) {
+        if (!foreign_) {
+            throw NoReadableImage();
+        }
+        std::optional<QImage> read = ForeignImage(*foreign_, offer.type);
+        if (!read) {
+            return std::nullopt;
+        }
+        image = *std::move(read);
+    } else if (const QImage held = copyOwner_ ? copyOwner_->Held() : QImage(); !held.isNull()) {
+        image = FlattenOverWhite(held);
     } else {
         const QMimeData* data = QGuiApplication::clipboard()->mimeData();
         if (!data) {

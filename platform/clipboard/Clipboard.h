@@ -1,22 +1,33 @@
 #pragma once
 
+#include <QString>
 #include <memory>
+#include <optional>
 
 #include "platform/image/Bitmap.h"
 
 class ForeignOffer;
 class XCopyOwner;
 
+// An image the clipboard offers, as its owner said when asked: what a paste reads.
+struct TImageOffer {
+    // Another program's offer, and the type a paste reads of it; else the image Qt's clipboard
+    // holds.
+    bool foreign = false;
+    QString type;
+};
+
 // The system clipboard as the program uses it: one image, put there by this or another program.
 class Clipboard {
   public:
     virtual ~Clipboard() = default;
-    // Whether the clipboard offers an image in any format the program can read.
-    virtual bool HasBitmap() const = 0;
-    // The offered image as a 32-bit bitmap, transparent parts flattened over white; the
-    // platform's error when the owner cannot deliver it, it cannot be decoded, it is too large
-    // to hold, or the user gave up waiting for it.
-    virtual TBitmap GetBitmap() const = 0;
+    // Asks the clipboard's owner what it offers: an image in a format the program can read, or
+    // nothing. One paste asks once, for asking may take a connection to the owner.
+    virtual std::optional<TImageOffer> ImageOffer() const = 0;
+    // The offered image as a 32-bit bitmap, transparent parts flattened over white; nothing
+    // when the user gave up waiting for it; the platform's error when the owner cannot deliver
+    // it, it cannot be decoded or it is too large to hold.
+    virtual std::optional<TBitmap> GetBitmap(const TImageOffer& offer) const = 0;
     // Replaces the clipboard's content with the image, for this and other programs.
     virtual void SetBitmap(const TBitmap& bitmap) = 0;
 };
@@ -28,9 +39,11 @@ class Clipboard {
 class QtClipboard : public Clipboard {
   public:
     QtClipboard();
+    // Reads other programs' offers through `foreign` (null: through Qt's clipboard alone).
+    explicit QtClipboard(std::unique_ptr<ForeignOffer> foreign);
     ~QtClipboard() override;
-    bool HasBitmap() const override;
-    TBitmap GetBitmap() const override;
+    std::optional<TImageOffer> ImageOffer() const override;
+    std::optional<TBitmap> GetBitmap(const TImageOffer& offer) const override;
     void SetBitmap(const TBitmap& bitmap) override;
 
   private:

@@ -45,7 +45,7 @@ QString TooLarge(qint64 maxBytes) {
 }
 
 QString Cancelled() {
-    return QStringLiteral("The paste was cancelled; the Clip is unchanged");
+    return QStringLiteral("The paste was cancelled");
 }
 
 }  // namespace TransferMessages

@@ -17,7 +17,8 @@ struct TTransferLimits {
 // The limit for asking an owner which types it offers: it answers that at once when it answers.
 inline constexpr int kTypeListLimitMs = 1000;
 
-// The plain words for a transfer that ended without the data.
+// The plain words for a transfer that ended without the data. They say what happened to the
+// transfer; what it leaves of the program's own things is for the program to add.
 namespace TransferMessages {
 QString NoAnswer(int limitMs);
 QString Stalled(int limitMs);

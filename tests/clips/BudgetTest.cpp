@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 
 #include "clips/ClipStore.h"
-#include "clips/PixelBudget.h"
+#include "clips/PixelBudgetSize.h"
 #include "platform/base/Error.h"
 #include "platform/base/FileIO.h"
 #include "platform/codecs/BmpReader.h"
@@ -45,17 +45,23 @@ class Budget : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(home.isValid());
-        store.Add(12);
+        board.Add(12);
+        // The Clips whose pixels left memory, in the order the board reported them.
+        QObject::connect(&board, &TBoard::ClipChanged, &board, [this](int index) {
+            if (board.Released(index)) {
+                released.push_back(index);
+            }
+        });
     }
 
     void Keep(const QString& root, qint64 budget = kBudget) {
-        store.KeepJournal(root, [this](const QString&) { ++warnings; });
-        store.KeepWithin(budget, [this](int index) { released.push_back(index); });
+        store.Journal().KeepJournal(root, [this](const QString&) { ++warnings; });
+        store.Budget().KeepWithin(budget);
     }
 
     // The journal has written everything, and the store has heard of it.
     void Settle() {
-        store.FlushJournal();
+        store.Journal().FlushJournal();
         for (int k = 0; k < 3; ++k) {
             QCoreApplication::processEvents();
         }
@@ -63,16 +69,19 @@ class Budget : public ::testing::Test {
 
     std::vector<int> Released() const {
         std::vector<int> indices;
-        for (int i = 0; i < store.Count(); ++i) {
-            if (store.Released(i)) {
+        for (int i = 0; i < board.Count(); ++i) {
+            if (board.Released(i)) {
                 indices.push_back(i);
             }
         }
         return indices;
     }
 
+    TBitmap Fetch(int index) { return store.Budget().FetchPicture(index); }
+
     QTemporaryDir home;
     TClipStore store;
+    TBoard& board = store.Board();
     std::vector<int> released;
     int warnings = 0;
 };
@@ -80,21 +89,21 @@ class Budget : public ::testing::Test {
 TEST_F(Budget, TheLeastRecentlyUsedLeaveFirstAndComeBackPixelExact) {
     Keep(home.path());
     for (int i = 0; i < 5; ++i) {
-        store.Load(i, Picture(i));
+        board.Fill(i, Picture(i), 1);
     }
     // Using Clip 1 makes it the most recent.
-    store.Picture(1);
+    Fetch(1);
     Settle();
     EXPECT_EQ(released, std::vector<int>({0, 2, 3}));
-    EXPECT_LE(store.ResidentBytes(), kBudget);
+    EXPECT_LE(store.Budget().ResidentBytes(), kBudget);
     // A Clip that gave its pixels up is still a Clip: occupied, its size and a thumbnail kept.
-    EXPECT_FALSE(store.Empty(0));
-    EXPECT_EQ(store.Size(0), QSize(kSide, kSide));
-    EXPECT_EQ(store.Occupancy()[0], 1);
-    EXPECT_FALSE(store.Thumbnail(0).Empty());
+    EXPECT_FALSE(board.Empty(0));
+    EXPECT_EQ(board.Size(0), QSize(kSide, kSide));
+    EXPECT_EQ(board.Occupancy()[0], 1);
+    EXPECT_FALSE(board.Thumbnail(0).Empty());
 
-    ExpectSame(store.Picture(0), Picture(0));
-    EXPECT_FALSE(store.Released(0));
+    ExpectSame(Fetch(0), Picture(0));
+    EXPECT_FALSE(board.Released(0));
     Settle();
     // Clip 0 was used last; 4 and 1 went past the budget in their order.
     EXPECT_EQ(released, std::vector<int>({0, 2, 3, 4}));
@@ -128,86 +137,103 @@ TEST_F(Budget, PicturesOfEveryDepthComeBackAsSaveNeedsThem) {
 
     Keep(home.path(), 0);
     for (int i = 0; i < 3; ++i) {
-        store.Load(i, pictures[static_cast<size_t>(i)]);
+        board.Fill(i, pictures[static_cast<size_t>(i)], 1);
     }
     Settle();
     ASSERT_EQ(Released(), std::vector<int>({0, 1, 2}));
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        ExpectSame(store.Source(i).Get(), pictures[static_cast<size_t>(i)]);
-        ExpectSame(store.Picture(i), pictures[static_cast<size_t>(i)]);
+        ExpectSame(store.Budget().Source(i).Get(), pictures[static_cast<size_t>(i)]);
+        ExpectSame(Fetch(i), pictures[static_cast<size_t>(i)]);
     }
     // The run-length file is written back byte for byte.
-    EXPECT_EQ(WriteBmp(store.Picture(0)), rleFile);
+    EXPECT_EQ(WriteBmp(Fetch(0)), rleFile);
 }
 
 TEST_F(Budget, TheUndoSlotLeavesLikeAClipAndGoesBackWithoutReading) {
     Keep(home.path());
-    store.Load(0, Picture(7));
-    store.RememberForUndo(0);
-    store.Load(0, Picture(8));
-    store.Load(1, Picture(9));
-    store.Load(2, Picture(10));
+    board.Fill(0, Picture(7), 1);
+    board.Replace(0, Picture(8), 1);
+    board.Fill(1, Picture(9), 1);
+    board.Fill(2, Picture(10), 1);
     Settle();
     // The undo slot's picture is the oldest: it went first, then Clip 0's.
     EXPECT_EQ(released, std::vector<int>({0}));
-    EXPECT_LE(store.ResidentBytes(), kBudget);
+    EXPECT_LE(store.Budget().ResidentBytes(), kBudget);
 
-    store.LoadFromUndo(0);
-    EXPECT_TRUE(store.Released(0));
-    ExpectSame(store.Picture(0), Picture(7));
+    board.Undo();
+    EXPECT_TRUE(board.Released(0));
+    ExpectSame(Fetch(0), Picture(7));
+}
+
+TEST_F(Budget, PixelsAClipSharesWithTheUndoSlotCountOnce) {
+    Keep(home.path());
+    board.Fill(0, Picture(1), 1);
+    board.Fill(1, Picture(2), 1);
+    // Delete, then Undo: Clip 0 and the undo slot hold the same pixels, two pictures in all,
+    // which fit the budget.
+    board.Replace(0, TBitmap(), 0);
+    board.Undo();
+    ASSERT_EQ(board.Slot(0).Pixels().Image().cacheKey(),
+              board.UndoSlot().Pixels().Image().cacheKey());
+    EXPECT_EQ(store.Budget().ResidentBytes(), 2 * Picture(1).Image().sizeInBytes());
+    Settle();
+    // Nothing left memory, neither a Clip's pixels nor the undo slot's.
+    EXPECT_TRUE(Released().empty());
+    EXPECT_FALSE(board.UndoSlot().Released());
+    EXPECT_EQ(store.Budget().ResidentBytes(), 2 * Picture(1).Image().sizeInBytes());
 }
 
 TEST_F(Budget, MovedClipsKeepTheirPicturesOutOfMemoryAndTheJournalNamesThem) {
     Keep(home.path(), 0);
-    store.Load(5, Picture(3));
+    board.Fill(5, Picture(3), 1);
     Settle();
-    ASSERT_TRUE(store.Released(5));
-    store.MarkOccupied();
-    store.Move(5, 0);
-    EXPECT_TRUE(store.Released(0));
+    ASSERT_TRUE(board.Released(5));
+    board.MarkOccupied();
+    board.Move(5, 0);
+    EXPECT_TRUE(board.Released(0));
     Settle();
     // A new board written after the move still has the record the picture is in.
-    store.Load(1, Picture(4));
+    board.Fill(1, Picture(4), 1);
     Settle();
-    ExpectSame(store.Picture(0), Picture(3));
+    ExpectSame(Fetch(0), Picture(3));
 }
 
 TEST_F(Budget, ADamagedRecordNamesTheClipAndChangesNothing) {
     Keep(home.path(), 0);
-    store.Load(2, Picture(1));
+    board.Fill(2, Picture(1), 1);
     Settle();
-    ASSERT_TRUE(store.Released(2));
-    const QString record = store.Source(2).record;
+    ASSERT_TRUE(board.Released(2));
+    const QString record = store.Budget().Source(2).record;
     QByteArray bytes = ReadWholeFile(record);
     bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x55);
     WriteWholeFile(record, bytes);
     try {
-        store.Picture(2);
+        Fetch(2);
         ADD_FAILURE() << "a damaged record was read";
     } catch (const EPlatformError& error) {
         EXPECT_TRUE(error.Message().contains(QStringLiteral("Clip 2"))) << error.what();
     }
-    EXPECT_TRUE(store.Released(2));
-    EXPECT_FALSE(store.Thumbnail(2).Empty());
-    EXPECT_EQ(store.Size(2), QSize(kSide, kSide));
+    EXPECT_TRUE(board.Released(2));
+    EXPECT_FALSE(board.Thumbnail(2).Empty());
+    EXPECT_EQ(board.Size(2), QSize(kSide, kSide));
 }
 
 TEST_F(Budget, NothingLeavesMemoryThatTheJournalDoesNotHave) {
     // Without a journal, and with one that cannot be written, every picture stays.
-    store.KeepWithin(0, [this](int index) { released.push_back(index); });
-    store.Load(0, Picture(1));
+    store.Budget().KeepWithin(0);
+    board.Fill(0, Picture(1), 1);
     Settle();
     EXPECT_TRUE(released.empty());
 
     const QString blocker = home.path() + QStringLiteral("/state");
     WriteWholeFile(blocker, "in the way");
     Keep(blocker + QStringLiteral("/vistrel"), 0);
-    store.Load(1, Picture(2));
+    board.Fill(1, Picture(2), 1);
     Settle();
     EXPECT_EQ(warnings, 1);
     EXPECT_TRUE(released.empty());
-    ExpectSame(store.Picture(1), Picture(2));
+    ExpectSame(Fetch(1), Picture(2));
 }
 
 }  // namespace

@@ -10,15 +10,21 @@
 
 namespace {
 
-// What the flooding owner said when its flood ended, or "" when it did not end in time.
+// What the flooding owner said when its flood ended, or "" when it did not end in time; what
+// it says of each question meanwhile ("asked", "answered") is passed over.
 QString FloodReport(QProcess& owner, int timeoutMs) {
     QByteArray said;
     const QDeadlineTimer deadline(timeoutMs);
-    while (!said.contains('\n') && !deadline.hasExpired() && owner.state() == QProcess::Running) {
+    while (!deadline.hasExpired() && owner.state() == QProcess::Running) {
         owner.waitForReadyRead(100);
         said += owner.readAllStandardOutput();
+        for (const QByteArray& line : said.split('\n')) {
+            if (line.startsWith("flooded ")) {
+                return QString::fromLatin1(line).trimmed();
+            }
+        }
     }
-    return QString::fromLatin1(said).trimmed();
+    return {};
 }
 
 }  // namespace

@@ -140,8 +140,7 @@ TEST_F(XSelection, CancelEndsTheWaitAtOnce) {
     });
     QElapsedTimer clock;
     clock.start();
-    EXPECT_EQ(ReadError(TTransferLimits{}, &cancel),
-              QStringLiteral("The paste was cancelled; the Clip is unchanged"));
+    EXPECT_EQ(ReadError(TTransferLimits{}, &cancel), QStringLiteral("The paste was cancelled"));
     EXPECT_LT(clock.elapsed(), 1500);
     escape.join();
 }

@@ -28,7 +28,7 @@ class Accessibility : public MainWindowFixture {
         QImage image(size, QImage::Format_RGB32);
         image.fill(Qt::darkCyan);
         QGuiApplication::clipboard()->setImage(image);
-        Probe().pbFlag() = index;
+        Probe().Select(index);
         PressKey(Qt::Key_V, Qt::ControlModifier);
     }
 
@@ -63,7 +63,7 @@ TEST_F(Accessibility, ThumbnailNamesFollowTheirClipThroughTheCommands) {
     EXPECT_EQ(ClipName(0), QStringLiteral("Clip 0, 640 x 480"));
     EXPECT_EQ(ClipName(3), QStringLiteral("Clip 3, empty"));
 
-    Probe().pbFlag() = 0;
+    Probe().Select(0);
     PressKey(Qt::Key_Delete);
     EXPECT_EQ(ClipName(0), QStringLiteral("Clip 0, empty"));
     PressKey(Qt::Key_Z, Qt::ControlModifier);

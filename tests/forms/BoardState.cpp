@@ -91,9 +91,9 @@ std::optional<std::string> BrokenShape(const BoardState& board) {
     if (board.clipCount <= 0 || board.clipCount % 6 != 0) {
         broken << "ClipCt " << board.clipCount << " is no positive multiple of 6; ";
     }
-    if (std::any_of(board.arrayLengths.begin(), board.arrayLengths.end(),
+    if (std::any_of(board.widgetCounts.begin(), board.widgetCounts.end(),
                     [count](size_t length) { return length != count; })) {
-        broken << "array lengths " << Listed(board.arrayLengths) << "differ from ClipCt; ";
+        broken << "thumbnails and frames " << Listed(board.widgetCounts) << "differ from ClipCt; ";
     }
     if (board.selected < 0 || board.selected >= board.clipCount) {
         broken << "selection " << board.selected << " outside the grid; ";

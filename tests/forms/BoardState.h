@@ -18,8 +18,8 @@ int PictureNumber(const TBitmap& bitmap);
 // The Clip board as the main window holds it, pictures read back as numbers.
 struct BoardState {
     int clipCount = 0;
-    // Lengths of the window's parallel arrays: images, thumbnails, frames, unsaved flags.
-    std::vector<size_t> arrayLengths;
+    // The thumbnails and the frames in the grid.
+    std::vector<size_t> widgetCounts;
     std::vector<int> images;
     std::vector<int> flags;
     int selected = 0;

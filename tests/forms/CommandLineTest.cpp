@@ -101,7 +101,7 @@ class CommandLineFiles : public Drops {
 
 TEST_F(CommandLineFiles, TwoFilesFillTheFirstEmptyClipsInOrderAsADropOfSeveralDoes) {
     Probe().Occupy(0, Picture(500), 0);
-    Probe().uFlag() = 9;
+    Probe().SetUndoIndex(9);
     Open({File(QStringLiteral("a.jpg"), 10), File(QStringLiteral("b.BMP"), 11)});
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text,

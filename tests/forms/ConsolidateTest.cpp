@@ -71,17 +71,14 @@ class Consolidate : public MainWindowFixture {
         EXPECT_EQ(thumbnail.pixel(138, 138), emptyColor);
     }
 
-    // The store's arrays, the next-row positions and the scroll range all match `clipCount`.
+    // The board, the thumbnails and frames, and the scroll range all match `clipCount` (where
+    // the next row goes is AddClipsAfterATrimContinuesDirectlyBelowTheLastRow's).
     void ExpectGridOf(int clipCount) {
         KestovaProbe p = Probe();
         const int rows = clipCount / 6;
         EXPECT_EQ(p.ClipCt(), clipCount);
-        EXPECT_EQ(p.bmpsSize(), static_cast<size_t>(clipCount));
         EXPECT_EQ(p.IMsSize(), static_cast<size_t>(clipCount));
         EXPECT_EQ(p.PBsSize(), static_cast<size_t>(clipCount));
-        EXPECT_EQ(p.isDirtyFlag().size(), static_cast<size_t>(clipCount));
-        EXPECT_EQ(p.zi(), 22 + 184 * rows);
-        EXPECT_EQ(p.zp(), 11 + 184 * rows);
         EXPECT_EQ(Window().sbMain->Content()->size(), QSize(1089, 184 * rows - 12));
     }
 };
@@ -104,8 +101,6 @@ TEST_F(Consolidate, WorkedExamplePacksThreeImagesAndTrimsToOneRow) {
         ExpectEmpty(i);
     }
     ExpectGridOf(6);
-    EXPECT_EQ(p.zi(), 206);
-    EXPECT_EQ(p.zp(), 195);
     EXPECT_TRUE(removedThumbnail.isNull());
     EXPECT_TRUE(removedFrame.isNull());
 }
@@ -173,14 +168,14 @@ TEST_F(Consolidate, AllOccupiedChangesNothing) {
 }
 
 TEST_F(Consolidate, AMovedThumbnailShowsItsImageAgainWhileAClipInPlaceIsLeftAlone) {
-    Window().bBkg->SetColor(0x0000FF);  // red
     Fill({0, 4});
-    // A change of the empty-Clip colour floods the thumbnails of saved Clips.
     for (int i : {0, 4}) {
-        Probe().isDirtyFlag()[i] = 0;
-        Probe().IM(i)->ChangePicture(
-            [](TBitmap& picture) { picture.FloodFillBorder(0, 0, 0x0000FF, 0x0000FF); });
+        Probe().SetDirty(i, 0);
     }
+    // A change of the empty-Clip colour floods the thumbnails of saved Clips.
+    dialogs.colors = {RGBToColor(255, 0, 0)};
+    QTest::mouseClick(Window().bBkg, Qt::LeftButton);
+    ASSERT_EQ(Probe().IM(4)->Picture().Image().pixel(0, 0), qRgb(255, 0, 0));
     const QImage floodedInPlace = Probe().IM(0)->Picture().Image();
 
     Run(false);
@@ -219,8 +214,8 @@ TEST_P(ConsolidateSlots, SelectionAndUndoSlotAlwaysNameAClipLeftAfterTrim) {
     Fill({2, 5, 9});
     Window().bOut->SetColor(0x00FF00);
     KestovaProbe p = Probe();
-    p.pbFlag() = s.selectedBefore;
-    p.uFlag() = s.undoBefore;
+    p.Select(s.selectedBefore);
+    p.SetUndoIndex(s.undoBefore);
 
     Run(true);
 
@@ -231,6 +226,9 @@ TEST_P(ConsolidateSlots, SelectionAndUndoSlotAlwaysNameAClipLeftAfterTrim) {
         // The moved selection is outlined, so the user sees where commands now act.
         EXPECT_EQ(p.PB(s.selectedAfter)->pen.Color, 0x00FF00);
     }
+    // The keys go on from the Clip selected now.
+    PressKey(Qt::Key_Tab);
+    EXPECT_EQ(p.pbFlag(), (s.selectedAfter + 1) % 6);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ConsolidateSlots,
@@ -246,7 +244,7 @@ TEST_F(Consolidate, UndoSlotFollowsItsClipSoUndoNeverOverwritesAMovedImage) {
     // Clip 2's image was deleted (in the undo slot), and the compaction moves image 5 into
     // Clip 2: Undo gives the deleted image back in the first empty Clip instead.
     Fill({2, 5, 9});
-    Probe().pbFlag() = 2;
+    Probe().Select(2);
     PressKey(Qt::Key_Delete);
     Run(false);
     EXPECT_EQ(Probe().uFlag(), 2);
@@ -257,11 +255,11 @@ TEST_F(Consolidate, UndoSlotFollowsItsClipSoUndoNeverOverwritesAMovedImage) {
 
     // An occupied undo Clip is followed to its new place.
     Probe().Occupy(7, TaggedImage(7), 1);
-    Probe().pbFlag() = 7;
+    Probe().Select(7);
     // An earlier test may have left something there.
     QGuiApplication::clipboard()->clear();
     Window().Paste1Click();  // nothing on the clipboard: the undo slot stays
-    Probe().uFlag() = 7;
+    Probe().SetUndoIndex(7);
     Run(false);
     EXPECT_EQ(Probe().uFlag(), 3);
 }

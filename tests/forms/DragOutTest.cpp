@@ -98,7 +98,7 @@ TEST_F(DragOut, TheViewersPictureDragsAsItsClipAtFullSize) {
     // Larger than the work area: the viewer shows it reduced, the drag offers it whole.
     const TBitmap picture = Picture(2500, 1500);
     Probe().Occupy(7, picture, 0);
-    Probe().pbFlag() = 7;
+    Probe().Select(7);
     Window().BViewClick();
     ASSERT_TRUE(viewer->isVisible());
     PressAndMove(viewer->imQV, Beyond());

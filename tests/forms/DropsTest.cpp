@@ -60,8 +60,8 @@ TEST_P(SeveralFiles, FillTheEmptyClipsInOrderAndLeaveTheRestAlone) {
     for (int k = 0; k < c.files.size(); ++k) {
         paths << File(c.files[k], 10 + k);
     }
-    Probe().pbFlag() = 6;
-    Probe().uFlag() = 9;
+    Probe().Select(6);
+    Probe().SetUndoIndex(9);
     std::vector<int> expected = Widths();
     for (const auto& [clip, file] : c.filled) {
         expected[clip] = 10 + file;
@@ -176,8 +176,8 @@ class OneFileOnAnOccupiedSelectedClip : public Drops,
 TEST_P(OneFileOnAnOccupiedSelectedClip, AsksBeforeReplacing) {
     const ReplaceCase& c = GetParam();
     Probe().Occupy(5, Picture(77), 0);
-    Probe().pbFlag() = 5;
-    Probe().uFlag() = 2;
+    Probe().Select(5);
+    Probe().SetUndoIndex(2);
     dialogs.answers.push_back(c.answer);
 
     Drop({File("new.bmp", 41)}, OnThumbnail(5));
@@ -201,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, OneFileOnAnOccupiedSelectedClip,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Drops, OneFileOnAnEmptySelectedClipLoadsWithoutAQuestion) {
-    Probe().pbFlag() = 8;
+    Probe().Select(8);
     Drop({File("photo.JPG", 23)}, OnThumbnail(8));
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(Width(8), 23);
@@ -213,7 +213,7 @@ TEST_F(Drops, OneFileOnAnEmptySelectedClipLoadsWithoutAQuestion) {
 
 TEST_F(Drops, AFileOfNoBytesEmptiesTheSelectedClipWithoutAnError) {
     Probe().Occupy(3, Picture(60), 0);
-    Probe().pbFlag() = 3;
+    Probe().Select(3);
     dialogs.answers.push_back(Dialogs::Answer::OK);
     Drop({RawFile(QStringLiteral("nothing.bmp"), {})}, OnThumbnail(3));
     EXPECT_TRUE(Errors().empty());
@@ -228,8 +228,8 @@ TEST_F(Drops, AFileOfNoBytesEmptiesTheSelectedClipWithoutAnError) {
 
 TEST_F(Drops, AFileThatCannotBeReadLeavesTheSelectedClipAndTheUndoSlotAlone) {
     Probe().Occupy(5, Picture(77), 0);
-    Probe().pbFlag() = 5;
-    Probe().uFlag() = 2;
+    Probe().Select(5);
+    Probe().SetUndoIndex(2);
     dialogs.answers.push_back(Dialogs::Answer::OK);
     const QString bad = RawFile(QStringLiteral("bad.bmp"), QByteArray("BM not a bitmap"));
     Drop({bad}, OnThumbnail(5));
@@ -262,7 +262,7 @@ class OneFileOffTheSelectedClip : public Drops,
 TEST_P(OneFileOffTheSelectedClip, GoesToTheFirstEmptyClipAndKeepsItsUnsavedFlag) {
     const FirstEmptyCase& c = GetParam();
     OccupyAllBut(c.empty);
-    Probe().pbFlag() = 0;
+    Probe().Select(0);
     Drop({File("a.jpg", 33)}, OnThumbnail(10));
     ASSERT_EQ(dialogs.Texts(),
               std::vector<QString>{QStringLiteral("Empty Clip at %1").arg(c.target)});
@@ -281,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(Table, OneFileOffTheSelectedClip,
 
 TEST_F(Drops, OneFileWithNoEmptyClipChangesNothing) {
     OccupyAllBut({});
-    Probe().pbFlag() = 0;
+    Probe().Select(0);
     const std::vector<int> before = Widths();
     Drop({File("a.jpg", 33)}, OnThumbnail(10));
     EXPECT_EQ(dialogs.Texts(), std::vector<QString>{QStringLiteral("No Available Clips")});
@@ -299,7 +299,7 @@ class OneFileByExtension : public Drops, public ::testing::WithParamInterface<Ex
 
 TEST_P(OneFileByExtension, IsTakenOnlyForJpgAndBmpInAnyCase) {
     const ExtensionCase& c = GetParam();
-    Probe().pbFlag() = 0;
+    Probe().Select(0);
     Drop({File(QString::fromUtf8(c.fileName), 19)}, OnThumbnail(10));
     EXPECT_EQ(dialogs.Texts(), std::vector<QString>{QStringLiteral("Empty Clip at 0")});
     EXPECT_EQ(Width(0), c.taken ? 19 : 0);
@@ -330,7 +330,7 @@ class DropPoint : public Drops, public ::testing::WithParamInterface<EdgeCase> {
 
 TEST_P(DropPoint, OnlyTheInnerPixelsOfTheSelectedThumbnailCount) {
     const EdgeCase& c = GetParam();
-    Probe().pbFlag() = 7;
+    Probe().Select(7);
     Drop({File("a.jpg", 21)}, OnThumbnail(7, c.inside));
     EXPECT_EQ(Width(7), c.onSelected ? 21 : 0);
     EXPECT_EQ(Width(0), c.onSelected ? 0 : 21);
@@ -350,7 +350,7 @@ INSTANTIATE_TEST_SUITE_P(Table, DropPoint,
 
 TEST_F(Drops, TheDropPointFollowsTheGridsScrolling) {
     Window().bAddClick();
-    Probe().pbFlag() = 13;
+    Probe().Select(13);
     Window().sbMain->SetVertPosition(150);
     ASSERT_EQ(Window().sbMain->VertPosition(), 150);
     Drop({File("a.jpg", 21)}, OnThumbnail(13));
@@ -359,7 +359,7 @@ TEST_F(Drops, TheDropPointFollowsTheGridsScrolling) {
 
 TEST_F(Drops, ASelectedClipScrolledOutOfSightIsNotUnderTheControlPanel) {
     Window().bAddClick();
-    Probe().pbFlag() = 1;
+    Probe().Select(1);
     Window().sbMain->SetVertPosition(150);
     const QPoint hidden = OnThumbnail(1, {69, 100});
     ASSERT_LT(hidden.y(), Window().pCtls->height());
@@ -371,7 +371,7 @@ TEST_F(Drops, ASelectedClipScrolledOutOfSightIsNotUnderTheControlPanel) {
 
 TEST_F(Drops, ARolloverAfterTheReleaseDoesNotRedirectTheDrop) {
     Window().cbRollOver->setChecked(true);
-    Probe().pbFlag() = 1;
+    Probe().Select(1);
     afterRelease = [this] {
         QEnterEvent enter(QPointF(69, 69), QPointF(69, 69), QPointF(69, 69));
         QApplication::sendEvent(Probe().IM(9), &enter);
@@ -392,7 +392,7 @@ TEST_F(Drops, APathLongerThan255CharactersIsTakenWhole) {
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString path = folder + QStringLiteral("/picture.jpg");
     WriteWholeFile(path, EncodeJpeg(Picture(27)));
-    Probe().pbFlag() = 4;
+    Probe().Select(4);
     Drop({path}, OnThumbnail(4));
     EXPECT_TRUE(Errors().empty());
     EXPECT_EQ(Width(4), 27);
@@ -404,7 +404,7 @@ TEST_F(Drops, OnlyLocalFilesCountAndUriListCommentsAreNoFiles) {
     data.setData(QStringLiteral("text/uri-list"),
                  "# a comment line\r\nhttps://example.org/b.jpg\r\n" +
                      QUrl::fromLocalFile(path).toEncoded() + "\r\n");
-    Probe().pbFlag() = 9;
+    Probe().Select(9);
     DropData(data, OnThumbnail(9));
     EXPECT_TRUE(dragAccepted);
     EXPECT_EQ(dropAction, Qt::CopyAction);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QTest>
 
@@ -27,7 +29,7 @@ class Editing : public MainWindowFixture {
         Window().cbRollOver->setChecked(false);
     }
 
-    void Select(int index) { Probe().pbFlag() = index; }
+    void Select(int index) { Probe().Select(index); }
 
     // Pastes an image of the given colour into Clip `index` the way the user does.
     void PasteInto(int index, QColor color, QSize size = {40, 30}) {
@@ -109,7 +111,7 @@ TEST_P(UndoAfterAChange, RestoresTheImageAndItsUnsavedFlag) {
     const UndoCase& c = GetParam();
     if (c.occupiedBefore) {
         PasteInto(4, Qt::yellow);
-        Probe().isDirtyFlag()[4] = c.flagBefore;
+        Probe().SetDirty(4, c.flagBefore);
     }
     if (c.deleteInsteadOfPaste) {
         Select(4);
@@ -145,13 +147,15 @@ INSTANTIATE_TEST_SUITE_P(Changes, UndoAfterAChange,
 }  // namespace
 
 TEST_F(Editing, UndoBeforeAnyChangeClearsClipOne) {
-    Probe().bmp(1).SetBlank(5, 5);
-    Probe().isDirtyFlag()[1] = 1;
+    TBitmap blank;
+    blank.SetBlank(5, 5);
+    Probe().Occupy(1, blank, 1);
     Select(6);
     Window().Undo1Click();
     EXPECT_EQ(Probe().pbFlag(), 1);
     EXPECT_TRUE(Probe().bmp(1).Empty());
     EXPECT_EQ(Flag(1), 0);
+    EXPECT_EQ(ThumbnailPixel(1), qRgb(0, 0, 0));
 }
 
 TEST_F(Editing, DeleteWithAnyModifierClearsAndDeleteOnEmptyChangesNothing) {
@@ -220,6 +224,31 @@ TEST_F(Editing, ShortcutsOfDisabledItemsDoNothing) {
     EXPECT_TRUE(w.Undo1->isEnabled());
 }
 
+TEST_F(Editing, MenuKeysWorkWhileTheMenuBarKeepsTheFocus) {
+    TfKestova& w = Window();
+    Select(4);
+    // A menu opened from the keyboard and closed with Escape leaves the focus on the menu bar,
+    // where the Edit menu's items match their keys as well as the window does.
+    PressKey(Qt::Key_E, Qt::AltModifier);
+    QTRY_VERIFY(w.Edit1->isVisible());
+    QTest::keyClick(w.Edit1, Qt::Key_Escape);
+    QTRY_VERIFY(!w.Edit1->isVisible());
+    ASSERT_EQ(QApplication::focusWidget(), w.menuBar());
+    // Qt hands such a key, as ambiguous, to the window's shortcut and the item in turn: a
+    // command runs whichever of the two has it.
+    for (const QColor color : {QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue)}) {
+        QGuiApplication::clipboard()->setImage(Filled(40, 30, color));
+        PressKey(Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(ClipPixel(4), color.rgb()) << color.name().toStdString();
+    }
+    EXPECT_EQ(QApplication::focusWidget(), w.menuBar());
+    PressKey(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(ClipPixel(4), QColor(Qt::green).rgb());
+    PressKey(Qt::Key_Delete);
+    PressKey(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(ClipPixel(4), QColor(Qt::green).rgb());
+}
+
 TEST_F(Editing, PopupEnablesItsItemsForTheClipRightClicked) {
     TfKestova& w = Window();
     PasteInto(3, Qt::red);
@@ -236,7 +265,7 @@ TEST_F(Editing, PopupEnablesItsItemsForTheClipRightClicked) {
 TEST_F(Editing, EmptyClipColourRepaintsTheClipsWithoutUnsavedImages) {
     PasteInto(2, Qt::red);    // unsaved
     PasteInto(6, Qt::green);  // saved below
-    Probe().isDirtyFlag()[6] = 0;
+    Probe().SetDirty(6, 0);
     dialogs.colors = {std::nullopt};  // cancelled: the colour stays black
     QTest::mouseClick(Window().bBkg, Qt::LeftButton);
     EXPECT_EQ(ThumbnailPixel(2), qRgb(255, 0, 0));

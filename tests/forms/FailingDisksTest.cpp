@@ -52,7 +52,7 @@ class FailingDisks : public MainWindowFixture {
     // the error boxes it showed.
     std::vector<QString> Save(const QString& name, bool all = true, int selected = 3) {
         Window().cbSaveAll->setChecked(all);
-        Probe().pbFlag() = selected;
+        Probe().Select(selected);
         dialogs.messages.clear();
         dialogs.saveNames.push_back(name);
         QTest::mouseClick(Window().bSave, Qt::LeftButton);

@@ -39,7 +39,7 @@ class HiDpi : public MainWindowFixture {
 TEST_F(HiDpi, ThumbnailShowsAPictureOfItsDeviceSizePixelForPixel) {
     const QImage picture = Checkerboard(278);
     QGuiApplication::clipboard()->setImage(picture);
-    Probe().pbFlag() = 0;
+    Probe().Select(0);
     PressKey(Qt::Key_V, Qt::ControlModifier);
 
     const QImage shown = Probe().IM(0)->grab().toImage().convertToFormat(QImage::Format_RGB32);

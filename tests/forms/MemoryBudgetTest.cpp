@@ -52,7 +52,7 @@ class MemoryBudget : public MainWindowFixture {
         qunsetenv("VISTREL_PIXEL_BUDGET_MB");
     }
 
-    void Select(int index) { Probe().pbFlag() = index; }
+    void Select(int index) { Probe().Select(index); }
 
     void PasteInto(int index, int number) {
         QGuiApplication::clipboard()->setImage(Pattern(number));
@@ -145,6 +145,20 @@ TEST_F(MemoryBudget, UndoGivesBackAPictureThatLeftMemoryFromTheUndoSlot) {
     PressKey(Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
               Pattern(1));
+}
+
+TEST_F(MemoryBudget, APictureInAClipAndTheUndoSlotAtOnceCountsOnce) {
+    // One picture fits the budget of 2 MB, two would not.
+    PasteInto(0, 1);
+    Select(0);
+    PressKey(Qt::Key_Delete);
+    PressKey(Qt::Key_Z, Qt::ControlModifier);
+    Settle();
+    KestovaProbe p = Probe();
+    EXPECT_FALSE(p.Released(0));
+    EXPECT_EQ(p.bmp(0).Image(), Pattern(1));
+    // The undo slot holds the same pixels, still in memory too.
+    EXPECT_EQ(p.ubmp().Image().cacheKey(), p.bmp(0).Image().cacheKey());
 }
 
 TEST_F(MemoryBudget, ConsolidateMovesPicturesThatLeftMemoryWithoutReadingThem) {

@@ -93,7 +93,7 @@ TEST_F(MemoryLimitChild, FillsClipsUntilOneIsRefusedThenSavesAll) {
         if (clip == Probe().ClipCt()) {
             Window().bAddClick();
         }
-        Probe().pbFlag() = clip;
+        Probe().Select(clip);
         application.RunReported([this] { Window().Paste1Click(); });
     }
     ASSERT_EQ(dialogs.messages.size(), 1u) << "the limit refused no paste";

@@ -24,6 +24,7 @@
 #include "platform/codecs/BmpReader.h"
 #include "platform/codecs/BmpWriter.h"
 #include "platform/desktop/Application.h"
+#include "platform/widgets/PaintBox.h"
 #include "support/MainWindowFixture.h"
 
 namespace {
@@ -148,8 +149,8 @@ std::optional<StepFailure> ModelTest::Run(const ModelSequence& sequence) {
     model = ClipBoardModel();
     folder = std::make_unique<QTemporaryDir>();
     // The sessions of earlier runs are no orphans of this one.
-    if (JournalRoot().startsWith(HomePath())) {
-        QDir(JournalRoot()).removeRecursively();
+    if (SessionsRoot().startsWith(HomePath())) {
+        QDir(SessionsRoot()).removeRecursively();
     }
     StartProgram();
     std::optional<StepFailure> failure;
@@ -292,7 +293,7 @@ std::vector<QString> ModelTest::CrashAndRestore(bool restore) {
     // program's own session holds the board.
     Probe().FlushJournal();
     QCoreApplication::processEvents();
-    EXPECT_LE(SessionFolders(JournalRoot()).size(), 1);
+    EXPECT_LE(SessionFolders(SessionsRoot()).size(), 1);
     if (held == 0 || !restore) {
         model = ClipBoardModel();
     }
@@ -369,9 +370,12 @@ BoardState ModelTest::Board() {
     KestovaProbe p = Probe();
     BoardState board;
     board.clipCount = p.ClipCt();
-    board.arrayLengths = {p.bmpsSize(), p.IMsSize(), p.PBsSize(), p.isDirtyFlag().size()};
-    for (size_t i = 0; i < p.bmpsSize(); ++i) {
-        board.images.push_back(PictureNumber(p.bmp(static_cast<int>(i))));
+    const QWidget* grid = Window().sbMain->Content();
+    board.widgetCounts = {
+        static_cast<size_t>(grid->findChildren<TImage*>(Qt::FindDirectChildrenOnly).size()),
+        static_cast<size_t>(grid->findChildren<TPaintBox*>(Qt::FindDirectChildrenOnly).size())};
+    for (int i = 0; i < p.ClipCt(); ++i) {
+        board.images.push_back(PictureNumber(p.bmp(i)));
     }
     board.flags = p.isDirtyFlag();
     board.selected = p.pbFlag();

@@ -162,7 +162,7 @@ TEST_F(Saving, SaveAsWritesTheSelectedClipInTheFormatItsNameAsksFor) {
         {"c.bmp", "c.bmp", "bmp"},  {"d.png", "d.png.bmp", "bmp"},
         {"e", "e.jpg", "jpeg"},     {"my.jpg files/f.bmp", "my.jpg files/f.bmp", "jpeg"},
     };
-    Probe().pbFlag() = 3;
+    Probe().Select(3);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         Probe().Occupy(3, Picture(Qt::green), 1);
@@ -189,7 +189,7 @@ TEST_F(Saving, SaveAsRefusesAnExistingFileUnderTheNameItWouldWrite) {
         const QString path = Out(QString::fromUtf8(existing));
         WriteWholeFile(path, "former");
     }
-    Probe().pbFlag() = 3;
+    Probe().Select(3);
     Probe().Occupy(3, Picture(Qt::green), 1);
     for (const char* typed : {"photo.jpg", "photo.png"}) {
         SCOPED_TRACE(typed);
@@ -226,7 +226,7 @@ TEST_F(Saving, NothingToSaveOrACancelledDialogDoesNothing) {
 
     dialogs.saveNames = {std::nullopt, std::nullopt};
     Window().SaveAll1Click();
-    Probe().pbFlag() = 5;
+    Probe().Select(5);
     Window().SaveAs1Click();
     EXPECT_EQ(dialogs.saveRequests.size(), 2u);
     EXPECT_TRUE(Written().empty());
@@ -235,7 +235,7 @@ TEST_F(Saving, NothingToSaveOrACancelledDialogDoesNothing) {
 
 TEST_F(Saving, TheSaveButtonRunsSaveAllOrSaveAsByTheCheckBox) {
     OccupyThree();
-    Probe().pbFlag() = 4;
+    Probe().Select(4);
     dialogs.saveNames = {Out("all.bmp"), Out("one.bmp")};
     QTest::mouseClick(Window().bSave, Qt::LeftButton);
     Window().cbSaveAll->setChecked(false);
@@ -260,7 +260,7 @@ TEST_F(Saving, AFailedWriteShowsThePlatformsMessageAndKeepsTheFlagsFromThatClipO
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         OccupyThree();
-        Probe().isDirtyFlag()[0] = 1;
+        Probe().SetDirty(0, 1);
         dialogs.messages.clear();
         dialogs.saveNames.push_back(Out(QString::fromUtf8(c.typed)));
         QTest::mouseClick(Window().bSave, Qt::LeftButton);
@@ -316,7 +316,8 @@ TEST_F(Saving, LeavingAsksToSaveUnsavedClipsAndEndsOnlyWhenNothingWouldBeLost) {
         EmptyOut();
         OccupyThree();
         if (!c.unsaved) {
-            Probe().isDirtyFlag()[3] = Probe().isDirtyFlag()[4] = 0;
+            Probe().SetDirty(3, 0);
+            Probe().SetDirty(4, 0);
         }
         dialogs.messages.clear();
         terminations = 0;
@@ -439,7 +440,7 @@ TEST_F(LeavingTheRun, ExitAsksOnceAndFileExitNeverAsks) {
 }
 
 TEST_F(Saving, AnUnsavedEmptyClipHasNothingToLoseWhenLeavingAfterYes) {
-    Probe().isDirtyFlag()[2] = 1;
+    Probe().SetDirty(2, 1);
     dialogs.answers.push_back(Dialogs::Answer::Yes);
     QTest::mouseClick(Window().bExit, Qt::LeftButton);
     EXPECT_EQ(dialogs.Texts(), std::vector<QString>{QStringLiteral("Save the Image(s)?")});
@@ -488,7 +489,7 @@ TEST_F(Saving, ABmpClipKeepsTheDepthItCameWith) {
         {"8-bit with a palette", ReadBmp(BuildBmp(paletted)), 8, {}},
         {"run-length encoded", ReadBmp(BuildBmp(rle)), 8, BuildBmp(rle)},
     };
-    Probe().pbFlag() = 0;
+    Probe().Select(0);
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -510,7 +511,7 @@ TEST_F(Saving, ABmpClipKeepsTheDepthItCameWith) {
 
     // A pasted Clip holds the screen's depth: 32 bits.
     QGuiApplication::clipboard()->setImage(Gradient(5, 4));
-    Probe().pbFlag() = 1;
+    Probe().Select(1);
     PressKey(Qt::Key_V, Qt::ControlModifier);
     dialogs.saveNames.push_back(Out("pasted.bmp"));
     Window().SaveAs1Click();

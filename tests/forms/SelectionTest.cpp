@@ -38,7 +38,7 @@ class KeyNavigation : public Selection, public ::testing::WithParamInterface<Key
 
 TEST_P(KeyNavigation, MovesTheSelectionWithItsWrapRules) {
     const KeyCase& c = GetParam();
-    Probe().pbFlag() = c.from;
+    Probe().Select(c.from);
     PressKey(c.key, c.modifiers);
     EXPECT_EQ(Probe().pbFlag(), c.to);
     // The keys never move the focus away from the control that has it.
@@ -53,16 +53,13 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{0, Qt::Key_Backtab, Qt::ShiftModifier, 17},
                       KeyCase{12, Qt::Key_Down, {}, 0}, KeyCase{11, Qt::Key_Down, {}, 17},
                       KeyCase{0, Qt::Key_Left, {}, 5}, KeyCase{5, Qt::Key_Right, {}, 0},
-                      KeyCase{4, Qt::Key_Tab, {}, 5},
-                      // Outside the grid (after a trim) the keys start from the last Clip.
-                      KeyCase{30, Qt::Key_Tab, {}, 0}, KeyCase{30, Qt::Key_Right, {}, 12},
-                      KeyCase{-1, Qt::Key_Up, {}, 11}));
+                      KeyCase{4, Qt::Key_Tab, {}, 5}));
 
 }  // namespace
 
 TEST_F(Selection, ArrowsNeedTheirOptionButTabDoesNot) {
     Window().cbArrowOpt->setChecked(false);
-    Probe().pbFlag() = 3;
+    Probe().Select(3);
     PressKey(Qt::Key_Down);
     EXPECT_EQ(Probe().pbFlag(), 3);
     PressKey(Qt::Key_Tab);
@@ -72,7 +69,7 @@ TEST_F(Selection, ArrowsNeedTheirOptionButTabDoesNot) {
 TEST_F(Selection, GridWithTheFocusKeepsTheArrowsForScrolling) {
     Window().sbMain->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), Window().sbMain);
-    Probe().pbFlag() = 3;
+    Probe().Select(3);
     PressKey(Qt::Key_Right);
     EXPECT_EQ(Probe().pbFlag(), 3);
     PressKey(Qt::Key_Tab);
@@ -97,7 +94,7 @@ TEST_F(Selection, KeysScrollTheSelectedFrameIntoView) {
     const int gridHeight = Window().sbMain->height();
     ASSERT_EQ(gridHeight, 300);
     // Below the view: the frame's bottom edge ends one pixel beyond the view.
-    Probe().pbFlag() = 1;
+    Probe().Select(1);
     PressKey(Qt::Key_Down);  // frame 7 at 195..355
     EXPECT_EQ(Window().sbMain->VertPosition(), 195 + 161 - gridHeight - 1);
     // Above the view: the frame's top edge comes to the top exactly.
@@ -134,7 +131,9 @@ TEST_F(Selection, RolloverSelectsOnlyWhenCheckedAndTheHintTellsTheSize) {
     EXPECT_EQ(Probe().pbFlag(), 4);
     EXPECT_EQ(Probe().IM(4)->toolTip(), QStringLiteral("Empty"));
     Window().cbRollOver->setChecked(false);
-    Probe().bmp(7).SetBlank(640, 480);
+    TBitmap picture;
+    picture.SetBlank(640, 480);
+    Probe().Occupy(7, picture, 1);
     Enter(7);
     EXPECT_EQ(Probe().pbFlag(), 4);
     EXPECT_EQ(Probe().IM(7)->toolTip(), QStringLiteral("W: 640 H: 480"));

@@ -41,7 +41,7 @@ class SessionRestore : public MainWindowFixture {
 
     // A session left by a program that was killed; its folder.
     QString Orphan(const TBoardSnapshot& board) {
-        TSessionWriter writer(JournalRoot());
+        TSessionWriter writer(SessionsRoot());
         const std::atomic<bool> notCancelled = false;
         writer.Write(board, notCancelled);
         return writer.Folder();
@@ -107,7 +107,7 @@ TEST_F(SessionRestore, TheNewestOrphanIsOfferedAtEachStartAndYesRebuildsItsBoard
     // The restored board is kept by this program's own session from now on, and the crashed
     // one goes once it is.
     Settle();
-    EXPECT_EQ(HeldImages(Probe().JournalFolder()), 4);
+    EXPECT_EQ(HeldImages(Probe().SessionFolder()), 4);
     EXPECT_FALSE(QFile::exists(olderFolder));
     dialogs.messages.clear();
     Window().OfferRestore();
@@ -153,7 +153,7 @@ TEST_F(SessionRestore, ACrashedSessionStaysUntilItsBoardIsKeptAgainOrTheProgramE
 
     Window().Exit1->trigger();
     EXPECT_TRUE(ended);
-    EXPECT_TRUE(SessionFolders(JournalRoot()).isEmpty());
+    EXPECT_TRUE(SessionFolders(SessionsRoot()).isEmpty());
 }
 
 TEST_F(SessionRestore, AnEndNotAskedForRightAfterARestoreLeavesOnlyTheNewSession) {
@@ -163,7 +163,7 @@ TEST_F(SessionRestore, AnEndNotAskedForRightAfterARestoreLeavesOnlyTheNewSession
     Window().OfferRestore();
     // As a logout ends the program: the board is written on the way out.
     DestroyWindow();
-    const QStringList sessions = SessionFolders(JournalRoot());
+    const QStringList sessions = SessionFolders(SessionsRoot());
     ASSERT_EQ(sessions.size(), 1);
     EXPECT_NE(sessions[0], folder);
     EXPECT_EQ(HeldImages(sessions[0]), 1);
@@ -261,14 +261,14 @@ TEST_F(SessionRestore, EndingOnPurposeRemovesTheSession) {
         TApplication::Instance()->SetTerminateStep([&ended] { ended = true; });
         Probe().Occupy(3, Picture(1), 1);
         Probe().FlushJournal();
-        const QString folder = Probe().JournalFolder();
+        const QString folder = Probe().SessionFolder();
         ASSERT_TRUE(QFile::exists(folder));
         dialogs.answers = {Dialogs::Answer::No};
         c.end(Window());
         EXPECT_TRUE(ended);
         EXPECT_FALSE(QFile::exists(folder));
         DestroyWindow();
-        EXPECT_TRUE(SessionFolders(JournalRoot()).isEmpty());
+        EXPECT_TRUE(SessionFolders(SessionsRoot()).isEmpty());
         dialogs.answers.clear();
         dialogs.messages.clear();
     }

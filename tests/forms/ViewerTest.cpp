@@ -25,7 +25,9 @@ class Viewer : public MainWindowFixture {
     // Fills the selected Clip with a picture of that size.
     void FillSelectedClip(const QImage& image) {
         KestovaProbe p = Probe();
-        p.bmp(p.pbFlag()).SetImage(image, TPixelFormat::pf24bit);
+        TBitmap picture;
+        picture.SetImage(image, TPixelFormat::pf24bit);
+        p.Occupy(p.pbFlag(), picture, 0);
     }
     void FillSelectedClip(int width, int height) {
         QImage image(width, height, QImage::Format_RGB888);
@@ -166,7 +168,7 @@ TEST_F(Viewer, RequestForAnEmptyClipChangesNothing) {
     Window().BViewClick();
     const QImage shown = viewer->imQV->Picture().Image();
     const QPoint place = viewer->pos();
-    Probe().pbFlag() = 4;  // an empty Clip
+    Probe().Select(4);  // an empty Clip
     for (const bool visible : {true, false}) {
         SCOPED_TRACE(visible);
         viewer->setVisible(visible);

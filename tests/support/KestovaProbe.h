@@ -5,43 +5,57 @@
 #include "forms/main/Kestova.h"
 #include "platform/widgets/Image.h"
 
-// Read and write access to the main window's Clip store, for tests.
+// The main window's Clips as a test sees them: read as they are, and changed only through the
+// store's public operations, as the commands change them, so the journal hears of every change
+// and the grid repaints as it does for the user.
 class KestovaProbe {
   public:
     explicit KestovaProbe(TfKestova& window) : w(window) {}
 
-    int ClipCt() const { return w.clips_.ClipCt; }
-    int& pbFlag() { return w.clips_.pbFlag; }
-    int& uFlag() { return w.clips_.uFlag; }
-    int uDirtyFlag() const { return w.clips_.uDirtyFlag; }
-    int zi() const { return w.zi; }
-    int zp() const { return w.zp; }
-    int addclips() const { return w.addclips; }
-    TRect pbRect() const { return w.pbRect; }
-    TBitmap& bmp(int i) { return w.clips_.bmps.at(i).Pixels(); }
-    TBitmap& ubmp() { return w.clips_.ubmp.Pixels(); }
-    TImage* IM(int i) { return w.IMs.at(i); }
-    TPaintBox* PB(int i) { return w.PBs.at(i); }
-    std::vector<int>& isDirtyFlag() { return w.clips_.isDirtyFlag; }
-    size_t bmpsSize() const { return w.clips_.bmps.size(); }
-    size_t IMsSize() const { return w.IMs.size(); }
-    size_t PBsSize() const { return w.PBs.size(); }
-    // Waits until the session journal holds the board as it is now.
-    void FlushJournal() { w.clips_.FlushJournal(); }
-    // Ends the session as the program does when it ends on purpose: the journal stops for good.
-    void EndSession() { w.clips_.EndSession(); }
-    QString JournalFolder() const { return w.clips_.JournalFolder(); }
-    // Whether Clip i's pixels left memory, and the journal record that keeps them then.
-    bool Released(int i) const { return w.clips_.Released(i); }
-    QString RecordPath(int i) const { return w.clips_.Source(i).record; }
-
-    // Fills Clip i as the filling commands do: the image, a thumbnail showing it, the flag.
-    void Occupy(int i, const TBitmap& image, int dirty) {
-        w.clips_.Load(i, image);
-        w.clips_.SetDirty(i, dirty);
-        w.IMs.at(i)->SetPicture(image);
+    // The board: the number of Clips, the selection, the undo slot, each Clip's pixels (empty
+    // while they are out of memory) and unsaved flag.
+    int ClipCt() const { return Board().Count(); }
+    int pbFlag() const { return Board().Selected(); }
+    int uFlag() const { return Board().UndoIndex(); }
+    int uDirtyFlag() const { return Board().UndoDirty(); }
+    const TBitmap& bmp(int i) const { return Board().Slot(i).Pixels(); }
+    const TBitmap& ubmp() const { return Board().UndoSlot().Pixels(); }
+    int Dirty(int i) const { return Board().Dirty(i); }
+    std::vector<int> isDirtyFlag() const {
+        std::vector<int> flags;
+        for (int i = 0; i < ClipCt(); ++i) {
+            flags.push_back(Dirty(i));
+        }
+        return flags;
     }
 
+    // The grid: each Clip's thumbnail and frame.
+    TImage* IM(int i) { return w.IMs.at(i); }
+    TPaintBox* PB(int i) { return w.PBs.at(i); }
+    size_t IMsSize() const { return w.IMs.size(); }
+    size_t PBsSize() const { return w.PBs.size(); }
+
+    // Changes, through the board's operations. Selecting or moving the undo slot repaints no
+    // frame, as a command does before it refreshes them.
+    void Select(int i) { w.clips_.Select(i); }
+    void SetUndoIndex(int i) { w.clips_.SetUndoIndex(i); }
+    void SetDirty(int i, int flag) { w.clips_.SetDirty(i, flag); }
+    // Fills Clip i as files dropped together do: the image and the flag, the undo slot left.
+    void Occupy(int i, const TBitmap& image, int dirty) { w.clips_.Fill(i, image, dirty); }
+
+    // The store as a whole: its board, journal link and budget policy.
+    TClipStore& Store() { return w.store_; }
+    // Waits until the session journal holds the board as it is now.
+    void FlushJournal() { w.store_.Journal().FlushJournal(); }
+    // Ends the session as the program does when it ends on purpose: the journal stops for good.
+    void EndSession() { w.store_.Journal().EndSession(); }
+    QString SessionFolder() const { return w.store_.Journal().SessionFolder(); }
+    // Whether Clip i's pixels left memory, and the journal record that keeps them then.
+    bool Released(int i) const { return Board().Released(i); }
+    QString RecordPath(int i) const { return w.store_.Budget().Source(i).record; }
+
   private:
+    const TBoard& Board() const { return w.clips_; }
+
     TfKestova& w;
 };

@@ -30,8 +30,9 @@ void MainWindowFixture::TearDown() {
     qputenv("HOME", savedHome);
 }
 
-void MainWindowFixture::CreateWindow() {
-    program = std::make_unique<ProgramWindows>(Services{dialogs, screen, clipboard, dragging});
+void MainWindowFixture::CreateWindow(Clipboard* ownClipboard) {
+    program = std::make_unique<ProgramWindows>(
+        Services{dialogs, screen, ownClipboard ? *ownClipboard : clipboard, dragging});
     viewer = program->KViewer.get();
     Window().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window()));

@@ -22,8 +22,9 @@ class MainWindowFixture : public ::testing::Test {
     void SetUp() override;
     void TearDown() override;
 
-    // Builds the window; SetUp does it unless a test wants to prepare HOME first.
-    void CreateWindow();
+    // Builds the window; SetUp does it unless a test wants to prepare HOME first, or to give
+    // the window a clipboard of its own instead of `clipboard`.
+    void CreateWindow(Clipboard* ownClipboard = nullptr);
     // Destroys the window as the end of the program does.
     void DestroyWindow();
 

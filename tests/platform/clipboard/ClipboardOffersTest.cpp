@@ -41,7 +41,12 @@ QString PasteMessage(const QString& mimeType, const QByteArray& bytes,
     }
     QGuiApplication::clipboard()->setMimeData(data);
     try {
-        QtClipboard().GetBitmap();
+        const QtClipboard clipboard;
+        const std::optional<TImageOffer> offer = clipboard.ImageOffer();
+        if (!offer) {
+            return QStringLiteral("<no image offered>");
+        }
+        clipboard.GetBitmap(*offer);
     } catch (const EPlatformError& error) {
         return error.Message();
     }

@@ -164,7 +164,6 @@ TEST(PipeTransfer, CancelEndsTheWaitAtOnce) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         cancel.Raise();
     });
-    EXPECT_EQ(ReadError(writer, &cancel),
-              QStringLiteral("The paste was cancelled; the Clip is unchanged"));
+    EXPECT_EQ(ReadError(writer, &cancel), QStringLiteral("The paste was cancelled"));
     escape.join();
 }

@@ -13,7 +13,7 @@
 
 namespace {
 
-using ClipStore = MainWindowFixture;
+using ClipGrid = MainWindowFixture;
 
 QPoint ThumbnailAt(int index) {
     return {19 + 184 * (index % 6), 22 + 184 * (index / 6)};
@@ -21,20 +21,15 @@ QPoint ThumbnailAt(int index) {
 
 }  // namespace
 
-TEST_F(ClipStore, StartsWithEighteenEmptyClipsInThreeRows) {
+TEST_F(ClipGrid, StartsWithEighteenEmptyClipsInThreeRows) {
     KestovaProbe p = Probe();
     EXPECT_EQ(p.ClipCt(), 18);
-    EXPECT_EQ(p.bmpsSize(), 18u);
     EXPECT_EQ(p.IMsSize(), 18u);
     EXPECT_EQ(p.PBsSize(), 18u);
     EXPECT_EQ(p.isDirtyFlag(), std::vector<int>(18, 0));
     EXPECT_EQ(p.pbFlag(), 1);
     EXPECT_EQ(p.uFlag(), 1);
     EXPECT_TRUE(p.ubmp().Empty());
-    EXPECT_EQ(p.pbRect(), (TRect{2, 2, 160, 160}));
-    EXPECT_EQ(p.zi(), 574);
-    EXPECT_EQ(p.zp(), 563);
-    EXPECT_EQ(p.addclips(), 18);
     for (int i = 0; i < 18; ++i) {
         SCOPED_TRACE(i);
         EXPECT_TRUE(p.bmp(i).Empty());
@@ -50,7 +45,22 @@ TEST_F(ClipStore, StartsWithEighteenEmptyClipsInThreeRows) {
     }
 }
 
-TEST_F(ClipStore, ThumbnailsAndFramesSitOnTheGridPitch) {
+TEST_F(ClipGrid, TheSelectedFrameIsARingAroundItsThumbnail) {
+    Window().bOut->SetColor(RGBToColor(255, 0, 0));
+    PressKey(Qt::Key_Tab);  // selects Clip 2 and paints the frames
+    const QImage frame = Probe().PB(2)->grab().toImage();
+    ASSERT_EQ(frame.size(), QSize(161, 161));
+    // Four pixels wide along the frame's edges, under the thumbnail's border ...
+    for (const QPoint ring : {QPoint(2, 80), QPoint(158, 80), QPoint(80, 2), QPoint(80, 158)}) {
+        EXPECT_EQ(frame.pixel(ring), qRgb(255, 0, 0)) << ring.x() << ", " << ring.y();
+    }
+    // ... and nothing inside it.
+    for (const QPoint inside : {QPoint(8, 80), QPoint(80, 80), QPoint(152, 80)}) {
+        EXPECT_NE(frame.pixel(inside), qRgb(255, 0, 0)) << inside.x() << ", " << inside.y();
+    }
+}
+
+TEST_F(ClipGrid, ThumbnailsAndFramesSitOnTheGridPitch) {
     KestovaProbe p = Probe();
     struct Row {
         int index;
@@ -88,14 +98,18 @@ TEST_P(Growth, AddClipsAppendsRowsBelowTheLast) {
     w.bAdd->click();
     KestovaProbe p = Probe();
     EXPECT_EQ(p.ClipCt(), GetParam().expectedCount);
-    EXPECT_EQ(p.isDirtyFlag().size(), static_cast<size_t>(GetParam().expectedCount));
+    EXPECT_EQ(p.IMsSize(), static_cast<size_t>(GetParam().expectedCount));
     for (int i = 18; i < p.ClipCt(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(p.IM(i)->pos(), ThumbnailAt(i));
         EXPECT_EQ(p.PB(i)->pos(), ThumbnailAt(i) - QPoint(11, 11));
         EXPECT_TRUE(p.bmp(i).Empty());
+        EXPECT_EQ(p.Dirty(i), 0);
+        EXPECT_EQ(p.IM(i)->Picture().Image().pixel(0, 0), qRgb(0, 0, 0));
     }
-    EXPECT_EQ(p.zi(), 22 + 184 * (p.ClipCt() / 6));
+    // A second Add goes on below the rows just added.
+    w.bAdd->click();
+    EXPECT_EQ(p.IM(p.ClipCt() - 1)->pos(), ThumbnailAt(p.ClipCt() - 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(ByRadioButton, Growth,
@@ -105,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(ByRadioButton, Growth,
 
 }  // namespace
 
-TEST_F(ClipStore, GrowthFromAScrolledViewKeepsTheViewAndTheGrid) {
+TEST_F(ClipGrid, GrowthFromAScrolledViewKeepsTheViewAndTheGrid) {
     TfKestova& w = Window();
     w.resize(600, 500);  // narrower and lower than the grid: both scroll bars
     w.bAdd->click();     // 24 Clips
@@ -124,7 +138,7 @@ TEST_F(ClipStore, GrowthFromAScrolledViewKeepsTheViewAndTheGrid) {
     EXPECT_EQ(w.sbMain->Content()->size(), QSize(1089, 11 + 184 * 5 + 161));
 }
 
-TEST_F(ClipStore, ShutDownFreesEveryClip) {
+TEST_F(ClipGrid, ShutDownFreesEveryClip) {
     KestovaProbe p = Probe();
     QPointer<TImage> thumbnail = p.IM(17);
     QPointer<TPaintBox> frame = p.PB(0);

@@ -1,4 +1,4 @@
-#include "clips/JournalFolder.h"
+#include "clips/DurableFolder.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -34,17 +34,17 @@ void ThrowSystemError(const QString& what, const QString& path) {
     throw EPlatformError(QStringLiteral("%1 \"%2\". %3").arg(what, path, reason));
 }
 
-void TJournalFolder::Operation() {
+void TDurableFolder::Operation() {
     if (beforeOperation) {
         beforeOperation();
     }
 }
 
-void TJournalFolder::WriteWhole(const QString& name, const QByteArray& bytes) {
+void TDurableFolder::WriteWhole(const QString& name, const QByteArray& bytes) {
     WriteWhole(name, [&bytes](const TByteSink& write) { write(bytes); });
 }
 
-void TJournalFolder::WriteWhole(const QString& name,
+void TDurableFolder::WriteWhole(const QString& name,
                                 const std::function<void(const TByteSink&)>& content) {
     const QString temporary = PathOf(QStringLiteral(".") + name + QStringLiteral(".new"));
     const QByteArray temporaryName = temporary.toLocal8Bit();
@@ -86,12 +86,12 @@ void SyncFolderAt(const QString& path) {
     }
 }
 
-void TJournalFolder::SyncFolder() {
+void TDurableFolder::SyncFolder() {
     Operation();
     SyncFolderAt(path_);
 }
 
-void TJournalFolder::Remove(const QString& name) {
+void TDurableFolder::Remove(const QString& name) {
     Operation();
     if (::unlink(PathOf(name).toLocal8Bit().constData()) != 0 && errno != ENOENT) {
         ThrowSystemError(QStringLiteral("Cannot delete file"), PathOf(name));

@@ -6,13 +6,14 @@
 
 #include "clips/RecordChecks.h"
 
-// The file operations of a session folder, each finished on disk before the next begins: a
-// file is written whole under a temporary name, synced, renamed into place, and the rename is
-// made durable by syncing the folder. A crash between any two of them leaves every file either
-// as it was or as it was meant to be.
-class TJournalFolder {
+// The file operations of a folder the session journal keeps (a session folder, or the folder of
+// the sessions), each finished on disk before the next begins: a file is written whole under a
+// temporary name, synced, renamed into place, and the rename is made durable by syncing the
+// folder. A crash between any two of them leaves every file either as it was or as it was meant
+// to be.
+class TDurableFolder {
   public:
-    explicit TJournalFolder(QString path) : path_(std::move(path)) {}
+    explicit TDurableFolder(QString path) : path_(std::move(path)) {}
 
     const QString& Path() const { return path_; }
     QString PathOf(const QString& name) const { return path_ + QLatin1Char('/') + name; }

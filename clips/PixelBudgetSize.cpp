@@ -1,4 +1,4 @@
-#include "clips/PixelBudget.h"
+#include "clips/PixelBudgetSize.h"
 
 #include <unistd.h>
 
