@@ -13,6 +13,7 @@
 
 #include "Desktop.h"
 #include "Harness.h"
+#include "platform/clipboard/SelectionNotify.h"
 
 namespace {
 
@@ -24,19 +25,6 @@ double CpuMs(clockid_t clock) {
     timespec now{};
     clock_gettime(clock, &now);
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
-// Refuses every request at once, as an owner that has nothing to give does.
-void Refuse(xcb_connection_t* connection, const xcb_selection_request_event_t& request) {
-    xcb_selection_notify_event_t notify{};
-    notify.response_type = XCB_SELECTION_NOTIFY;
-    notify.time = request.time;
-    notify.requestor = request.requestor;
-    notify.selection = request.selection;
-    notify.target = request.target;
-    notify.property = XCB_ATOM_NONE;
-    xcb_send_event(connection, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT,
-                   reinterpret_cast<const char*>(&notify));
 }
 
 // Floods on a connection of its own, on the calling thread; the CPU this thread spent, in ms.
@@ -55,7 +43,10 @@ double Flood(int changes) {
         xcb_flush(connection);
         while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
             if ((event->response_type & ~0x80) == XCB_SELECTION_REQUEST) {
-                Refuse(connection, *reinterpret_cast<xcb_selection_request_event_t*>(event));
+                // Refused at once, as an owner that has nothing to give does.
+                NotifyRequestor(connection,
+                                *reinterpret_cast<xcb_selection_request_event_t*>(event),
+                                XCB_ATOM_NONE);
             }
             std::free(event);
         }

@@ -17,6 +17,7 @@
 
 #include "platform/base/Error.h"
 #include "platform/clipboard/CopyEncoding.h"
+#include "platform/clipboard/SelectionNotify.h"
 
 namespace {
 
@@ -214,19 +215,7 @@ struct XCopyOwner::Session {
                 delivered = Deliver(request.requestor, property, request.target, *format);
             }
         }
-        Notify(request, delivered ? property : xcb_atom_t(XCB_ATOM_NONE));
-    }
-
-    void Notify(const xcb_selection_request_event_t& request, xcb_atom_t property) {
-        xcb_selection_notify_event_t notify{};
-        notify.response_type = XCB_SELECTION_NOTIFY;
-        notify.time = request.time;
-        notify.requestor = request.requestor;
-        notify.selection = request.selection;
-        notify.target = request.target;
-        notify.property = property;
-        xcb_send_event(connection, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT,
-                       reinterpret_cast<const char*>(&notify));
+        NotifyRequestor(connection, request, delivered ? property : xcb_atom_t(XCB_ATOM_NONE));
     }
 
     std::optional<TCopyFormat> FormatOf(xcb_atom_t target) const {

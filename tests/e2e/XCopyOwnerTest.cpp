@@ -11,6 +11,7 @@
 
 #include "Polling.h"
 #include "XvfbSession.h"
+#include "platform/clipboard/SelectionNotify.h"
 #include "platform/clipboard/XCopyOwner.h"
 #include "platform/clipboard/XSelection.h"
 
@@ -56,7 +57,8 @@ class ClipboardManager {
                 if (asked) {
                     const QByteArray saved =
                         XSelectionReader(display_).Read(QStringLiteral("image/png"));
-                    Answer(request);
+                    NotifyRequestor(connection_, request, request.property);
+                    xcb_flush(connection_);
                     return saved;
                 }
             }
@@ -73,19 +75,6 @@ class ClipboardManager {
         const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
         std::free(reply);
         return atom;
-    }
-
-    void Answer(const xcb_selection_request_event_t& request) {
-        xcb_selection_notify_event_t notify{};
-        notify.response_type = XCB_SELECTION_NOTIFY;
-        notify.time = request.time;
-        notify.requestor = request.requestor;
-        notify.selection = request.selection;
-        notify.target = request.target;
-        notify.property = request.property;
-        xcb_send_event(connection_, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT,
-                       reinterpret_cast<const char*>(&notify));
-        xcb_flush(connection_);
     }
 
     QByteArray display_;
