@@ -55,7 +55,9 @@ void XOffer::Ask() {
 }
 
 std::optional<QStringList> XOffer::Types() {
-    if (known_ && known_->owner != XSelectionReader().Owner()) {
+    // Only an answer is kept: an owner that was too slow to say its types once (a busy machine)
+    // is asked again, or every paste from it would do nothing until the owner changed.
+    if (known_ && (!known_->types || known_->owner != XSelectionReader().Owner())) {
         Ask();
     }
     if (!known_) {
