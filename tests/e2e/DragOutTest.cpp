@@ -39,8 +39,8 @@ class DragOutToAnotherProgram : public ::testing::Test {
                        "[Options]\r\ncbRollOver=0\r\ncbShowFull=0\r\n");
         ASSERT_FALSE(session.StartProgram(home.path()).isEmpty())
             << "no window titled Vistrel appeared";
-        firstClip = FirstBlackRun(session.Screenshot(), kThumbnailEdge);
-        ASSERT_NE(firstClip, QPoint(-1, -1)) << "no empty Clip on screen";
+        ASSERT_TRUE(ShowsEmptyGrid(session.ScreenWhere(ShowsTheEmptyGrid), &firstClip))
+            << "no empty grid on screen";
         target = session.Start(
             QStringLiteral(VISTREL_DROP_TARGET),
             {QString::number(kTargetAt.x()), QString::number(kTargetAt.y()), received.path()});
@@ -106,9 +106,10 @@ class DragOutToAnotherProgram : public ::testing::Test {
             << "the image data does not hold the Clip's pixels";
     }
 
-    XvfbSession session;
+    // Before the session: removed only once the session has ended the program writing in it.
     QTemporaryDir home;
     QTemporaryDir received;
+    XvfbSession session;
     QPoint firstClip;
     std::unique_ptr<QProcess> source;
     std::unique_ptr<QProcess> target;
