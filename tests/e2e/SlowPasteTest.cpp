@@ -64,7 +64,8 @@ class SlowPaste : public ::testing::Test {
         const auto owner = StartClipOwner(
             session, {QStringLiteral("--file"), SavePng(large, QStringLiteral("large.png"))});
         Key(QStringLiteral("ctrl+v"));
-        EXPECT_TRUE(CopyBack(session, 60000) == large) << "the large picture did not arrive exactly";
+        EXPECT_TRUE(CopyBack(session, 60000) == large)
+            << "the large picture did not arrive exactly";
         return large;
     }
 
