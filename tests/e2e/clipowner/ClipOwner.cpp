@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "OwnerOptions.h"
+#include "platform/clipboard/SelectionNotify.h"
 
 namespace {
 
@@ -147,19 +148,7 @@ class Owner {
         } else {
             property = XCB_ATOM_NONE;
         }
-        Notify(request, property);
-    }
-
-    void Notify(const xcb_selection_request_event_t& request, xcb_atom_t property) {
-        xcb_selection_notify_event_t notify{};
-        notify.response_type = XCB_SELECTION_NOTIFY;
-        notify.time = request.time;
-        notify.requestor = request.requestor;
-        notify.selection = request.selection;
-        notify.target = request.target;
-        notify.property = property;
-        xcb_send_event(connection_, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT,
-                       reinterpret_cast<const char*>(&notify));
+        NotifyRequestor(connection_, request, property);
         xcb_flush(connection_);
     }
 
