@@ -20,6 +20,6 @@ int main(int argc, char** argv) {
     TApplication app(argc, argv);
     // A logout ends the program as a crash would not: the board the journal is writing is
     // finished on disk, and the session stays, to be offered at the next start.
-    const TEndSignals endSignals([&app] { app.exit(0); }, std::chrono::seconds(5));
+    const TEndSignals endSignals([&app] { app.exit(0); }, kEndBound);
     return RunProgram(app, commandLine.files);
 }

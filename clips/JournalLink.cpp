@@ -1,5 +1,7 @@
 #include "clips/JournalLink.h"
 
+#include <QThread>
+
 #include "clips/Board.h"
 #include "clips/SessionFolders.h"
 #include "clips/SessionJournal.h"
@@ -101,7 +103,7 @@ void TJournalLink::RemoveSuperseded(bool all) {
 }
 
 void TJournalLink::FlushJournal() {
-    if (posting_) {
+    if (QThread::currentThread() == thread()) {
         PostToJournal();
     }
     if (journal_) {

@@ -42,7 +42,9 @@ class TJournalLink : public QObject {
     // The program ends on purpose: the session, and any it superseded, are removed and nothing
     // more is kept.
     void EndSession();
-    // Waits until the journal has every change so far (tests and benchmarks).
+    // Waits until the journal has every change so far on disk. Also the last step of a program
+    // that Qt ends at once (its display went): on another thread than the board's, it waits
+    // for the changes already handed to the journal, since the board is not its to read.
     void FlushJournal();
     // This program's session folder; empty before the first write or without a journal.
     QString SessionFolder() const;

@@ -8,6 +8,7 @@
 #include "platform/clipboard/Clipboard.h"
 #include "platform/clipboard/Dragging.h"
 #include "platform/desktop/Application.h"
+#include "platform/desktop/DisplayLoss.h"
 #include "platform/desktop/QtDialogs.h"
 #include "platform/desktop/Screen.h"
 #include "platform/widgets/Fonts.h"
@@ -38,6 +39,8 @@ int RunProgram(TApplication& app, const QStringList& files) {
     app.SetDialogs(&dialogs);
     ProgramWindows windows(Services{dialogs, screen, clipboard, dragging});
     windows.fKestova->show();
+    // The display gone is a logout as the system's end signal is, only more abrupt.
+    const TDisplayLoss displayLoss([&windows] { windows.fKestova->FinishJournal(); }, kEndBound);
     // Once the window shows: the question about a crashed session first, with the board behind
     // it, and the command line's files only once the board is settled, since a modal question
     // would let a queued drop in under it.

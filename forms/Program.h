@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringList>
+#include <chrono>
 #include <memory>
 
 #include "forms/Services.h"
@@ -22,6 +23,10 @@ struct ProgramWindows {
     TKHelpMe* KHelpMe;
     std::unique_ptr<TKViewer> KViewer;
 };
+
+// How long an end the program did not ask for (a logout, its display gone) may take to finish
+// what the journal is writing; the system kills a program that takes much longer anyway.
+constexpr std::chrono::seconds kEndBound{5};
 
 // The start-up sequence: title, windows, the files named on the command line, the message loop;
 // returns the exit code.

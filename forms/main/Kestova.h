@@ -63,6 +63,9 @@ class TfKestova : public QMainWindow {
     void DrawClips(int ad);
     // Offers the board of a session that did not end normally, once the window shows.
     void OfferRestore();
+    // The program is about to end without closing its windows: the journal finishes writing
+    // the board as it stands, and the session stays, to be offered at the next start.
+    void FinishJournal();
 
     // Control panel.
     QFrame* pCtls;

@@ -169,3 +169,7 @@ void TfKestova::Exit1Click() {
 void TfKestova::EndOnPurpose() {
     store_.Journal().EndSession();
 }
+
+void TfKestova::FinishJournal() {
+    store_.Journal().FlushJournal();
+}

@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "ClipOwners.h"
+#include "JournalChecks.h"
 #include "Polling.h"
 #include "ScreenChecks.h"
 #include "XvfbSession.h"
@@ -37,9 +38,22 @@ const QPoint kSourceAt(1150, 900);
 const QPoint kConsolidateFromFirstClip(676 + 48 - 19, 8 + 20 - 129 - 22);
 const QPoint kSaveFromFirstClip(458 + 48 - 19, 8 + 20 - 129 - 22);
 
+const QPoint kClearFromFirstClip(349 + 48 - 19, 8 + 20 - 129 - 22);
+const QPoint kAddFromFirstClip(567 + 48 - 19, 8 + 20 - 129 - 22);
+const QPoint kSaveAllBoxFromFirstClip(467 + 8 - 19, 68 + 8 - 129 - 22);
+
+// How many times larger the pictures are than the few thousand pixels of the default:
+// the run under load of the benchmarks makes them megapixels, so the journal's deadline counts.
+int PictureScale() {
+    bool given = false;
+    const int scale = qEnvironmentVariableIntValue("VISTREL_CRASH_SCALE", &given);
+    return given && scale > 0 ? scale : 1;
+}
+
 // Picture n: every pixel tells its place and its picture, so no wrong pixel goes unseen.
 QImage Picture(int n) {
-    QImage image(60 + 13 * n % 50, 40 + 7 * n % 30, QImage::Format_RGB32);
+    QImage image((60 + 13 * n % 50) * PictureScale(), (40 + 7 * n % 30) * PictureScale(),
+                 QImage::Format_RGB32);
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             image.setPixel(x, y, qRgb((x * 5 + n * 17) & 255, (y * 3 + n * 29) & 255, n & 255));
@@ -80,6 +94,8 @@ class CrashAndRestore : public ::testing::Test {
     }
 
     void Start() {
+        // A killed program wrote no settings: the box is as the settings file has it.
+        saveAllChecked = true;
         mainWindow = session.StartProgram(home.path());
         ASSERT_FALSE(mainWindow.isEmpty()) << "no window titled Vistrel appeared";
     }
@@ -156,6 +172,7 @@ class CrashAndRestore : public ::testing::Test {
         if (!model.AnyOccupied()) {
             return;
         }
+        CheckSaveAll(true);
         Click(firstClip + kSaveFromFirstClip);
         const int save = ++saves;
         ASSERT_TRUE(session.SaveAs(home.filePath(QStringLiteral("save%1_.bmp").arg(save))))
@@ -168,9 +185,51 @@ class CrashAndRestore : public ::testing::Test {
             << "Save All wrote no file";
     }
 
+    void CheckSaveAll(bool all) {
+        if (saveAllChecked != all) {
+            Click(firstClip + kSaveAllBoxFromFirstClip);
+            saveAllChecked = all;
+        }
+    }
+
+    // "Clear All Clips", confirmed in the box it asks with.
+    void ClearAll() {
+        const bool asks = model.AnyOccupied();
+        Click(firstClip + kClearFromFirstClip);
+        if (asks) {
+            const QString box = session.WaitForWindow(
+                QStringLiteral("^Confirm Clear of all Images$"), 5000, mainWindow);
+            ASSERT_FALSE(box.isEmpty()) << "Clear All asked nothing";
+            session.Run(QStringLiteral("xdotool"),
+                        {QStringLiteral("windowfocus"), QStringLiteral("--sync"), box});
+            session.Run(QStringLiteral("xdotool"),
+                        {QStringLiteral("key"), QStringLiteral("Return")});
+        }
+        model.ClearAll();
+    }
+
+    // "Add Clips", six as the settings have it.
+    void AddClips() {
+        Click(firstClip + kAddFromFirstClip);
+        model.Add(6);
+    }
+
+    // "Save Clips" with "Save All Clips" unchecked: the selected Clip to a file of a new name.
+    void SaveSelected() {
+        if (!model.SaveSelected()) {
+            return;
+        }
+        CheckSaveAll(false);
+        Click(firstClip + kSaveFromFirstClip);
+        const QString path = home.filePath(QStringLiteral("one%1.bmp").arg(++saves));
+        ASSERT_TRUE(session.SaveAs(path)) << "the save dialog did not open";
+        ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(path); }, 30000))
+            << "Save As wrote no file";
+    }
+
     // One command drawn at random, done the way the user does it.
     void RandomCommand() {
-        switch (random.bounded(9)) {
+        switch (random.bounded(12)) {
             case 0:
             case 1:
             case 2:
@@ -193,6 +252,15 @@ class CrashAndRestore : public ::testing::Test {
                 break;
             case 7:
                 SaveAll();
+                break;
+            case 8:
+                ClearAll();
+                break;
+            case 9:
+                AddClips();
+                break;
+            case 10:
+                SaveSelected();
                 break;
             default:
                 Consolidate();
@@ -314,6 +382,51 @@ class CrashAndRestore : public ::testing::Test {
             std::count_if(board.images.begin(), board.images.end(), [](int n) { return n > 0; }));
     }
 
+    // Large enough that its record is still being written when the end comes.
+    static QImage Large() {
+        QImage large(4000, 3000, QImage::Format_RGB32);
+        for (int y = 0; y < large.height(); ++y) {
+            for (int x = 0; x < large.width(); ++x) {
+                large.setPixel(x, y, qRgb((x * 7 + y) & 255, (x ^ y) & 255, (x * y) & 255));
+            }
+        }
+        return large;
+    }
+
+    void PasteLargeUntilItIsBeingWritten(XvfbSession& on) {
+        const QString path = home.filePath(QStringLiteral("large.png"));
+        ASSERT_TRUE(Large().save(path, "PNG"));
+        owner = on.OfferImage(path);
+        ASSERT_TRUE(owner) << "xclip did not take the clipboard";
+        on.Run(QStringLiteral("xdotool"),
+               {QStringLiteral("windowfocus"), QStringLiteral("--sync"), mainWindow});
+        on.Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+v")});
+        ASSERT_TRUE(WaitFor([this] { return AnImageRecordIsBeingWrittenOrDone(root); }, 20000))
+            << "the pasted picture never reached the journal";
+    }
+
+    // The session left holds the large picture; the next start offers it, and Yes brings it
+    // back pixel for pixel.
+    void ExpectTheLargePictureOfferedAndRestored() {
+        const QStringList sessions = SessionFolders(root);
+        ASSERT_EQ(sessions.size(), 1);
+        EXPECT_EQ(HeldImages(sessions[0]), 1);
+
+        Start();
+        const QString question = Question();
+        ASSERT_FALSE(question.isEmpty()) << "no question about the session left behind";
+        session.Run(QStringLiteral("xdotool"),
+                    {QStringLiteral("windowfocus"), QStringLiteral("--sync"), question});
+        session.Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+        EXPECT_TRUE(WaitFor([&] { return !QFileInfo::exists(sessions[0]); }, 20000));
+        const QStringList restored = SessionFolders(root);
+        ASSERT_EQ(restored.size(), 1);
+        const TRestoredBoard board = ReadSession(restored[0]);
+        ASSERT_EQ(board.board.clips.size(), 1u);
+        EXPECT_EQ(board.board.clips[0].image.Image().convertToFormat(QImage::Format_RGB32),
+                  Large());
+    }
+
     struct Moment {
         qint64 at;
         ClipBoardModel board;
@@ -332,6 +445,8 @@ class CrashAndRestore : public ::testing::Test {
     qint64 killedAt = 0;
     int next = 1;
     int saves = 0;
+    // As the settings have it at first.
+    bool saveAllChecked = true;
     std::unique_ptr<QProcess> owner;
     std::unique_ptr<QProcess> source;
 };
@@ -384,49 +499,26 @@ TEST_F(CrashAndRestore, KilledAtRandomTheBoardComesBackOnYesAndIsGoneOnNo) {
     }
 }
 
+// A logout's end signal, or the display gone under the program: the record being written is
+// finished and the board offered at the next start.
 TEST_F(CrashAndRestore, AtALogoutTheRecordBeingWrittenIsFinishedAndTheBoardIsOfferedAgain) {
     Start();
-    // Large enough that its record is still being written when the logout comes.
-    QImage large(4000, 3000, QImage::Format_RGB32);
-    for (int y = 0; y < large.height(); ++y) {
-        for (int x = 0; x < large.width(); ++x) {
-            large.setPixel(x, y, qRgb((x * 7 + y) & 255, (x ^ y) & 255, (x * y) & 255));
-        }
-    }
-    const QString path = home.filePath(QStringLiteral("large.png"));
-    ASSERT_TRUE(large.save(path, "PNG"));
-    owner = session.OfferImage(path);
-    Key(QStringLiteral("ctrl+v"));
-    // The record under its temporary name, or already in place for a fast disk.
-    const auto writing = [this] {
-        for (const QString& folder : SessionFolders(root)) {
-            const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
-            if (!files.filter(QStringLiteral(".image-")).isEmpty() || HeldImages(folder) == 1) {
-                return true;
-            }
-        }
-        return false;
-    };
-    ASSERT_TRUE(WaitFor(writing, 20000)) << "the pasted picture never reached the journal";
+    ASSERT_NO_FATAL_FAILURE(PasteLargeUntilItIsBeingWritten(session));
     const QByteArray pid =
         session.Run(QStringLiteral("xdotool"), {QStringLiteral("getwindowpid"), mainWindow});
     ASSERT_EQ(::kill(pid.trimmed().toInt(), SIGTERM), 0);
     EXPECT_TRUE(session.ProgramEndsCleanly(10000));
     StopOwner();
-    const QStringList sessions = SessionFolders(root);
-    ASSERT_EQ(sessions.size(), 1);
-    EXPECT_EQ(HeldImages(sessions[0]), 1);
+    ExpectTheLargePictureOfferedAndRestored();
+}
 
-    Start();
-    const QString question = Question();
-    ASSERT_FALSE(question.isEmpty()) << "no question about the session the logout left";
-    session.Run(QStringLiteral("xdotool"),
-                {QStringLiteral("windowfocus"), QStringLiteral("--sync"), question});
-    session.Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
-    EXPECT_TRUE(WaitFor([&] { return !QFileInfo::exists(sessions[0]); }, 20000));
-    const QStringList restored = SessionFolders(root);
-    ASSERT_EQ(restored.size(), 1);
-    const TRestoredBoard board = ReadSession(restored[0]);
-    ASSERT_EQ(board.board.clips.size(), 1u);
-    EXPECT_EQ(board.board.clips[0].image.Image().convertToFormat(QImage::Format_RGB32), large);
+TEST_F(CrashAndRestore, WhenTheDisplayGoesTheRecordBeingWrittenIsFinishedAndTheBoardIsOffered) {
+    XvfbSession going;
+    ASSERT_TRUE(going.Started()) << "Xvfb did not start";
+    mainWindow = going.StartProgram(home.path());
+    ASSERT_FALSE(mainWindow.isEmpty()) << "no window titled Vistrel appeared";
+    ASSERT_NO_FATAL_FAILURE(PasteLargeUntilItIsBeingWritten(going));
+    EXPECT_TRUE(going.EndServerUnderProgram(10000)) << "the program outlived its display";
+    StopOwner();
+    ExpectTheLargePictureOfferedAndRestored();
 }

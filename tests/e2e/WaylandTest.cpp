@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "JournalChecks.h"
+#include "Polling.h"
 #include "ScreenChecks.h"
 #include "WestonSession.h"
 #include "XvfbSession.h"
+#include "clips/SessionFolders.h"
+#include "clips/SessionReader.h"
+#include "platform/base/FileIO.h"
+#include "platform/codecs/BmpWriter.h"
 
 namespace {
 
@@ -105,4 +112,38 @@ TEST(Wayland, ClipboardExchangesAnImageWithWlClipboardPixelForPixel) {
     const QImage back = QImage::fromData(copied, "PNG").convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(back.isNull()) << "the Clip was not offered as image/png";
     EXPECT_EQ(back, original);
+}
+
+// The compositor going away under the program ends it as a logout does: Qt ends the program at
+// once, but the record being written is finished first and the session stays with the picture.
+TEST(Wayland, WhenTheCompositorGoesTheRecordBeingWrittenIsFinishedAndTheSessionStays) {
+    const QString missing = MissingTool({QStringLiteral("weston")});
+    if (!missing.isEmpty()) {
+        GTEST_SKIP() << missing.toStdString() << " is not installed (Debian package weston)";
+    }
+    QTemporaryDir home;
+    // Noise: its record takes a while to write.
+    QImage noise(4000, 3000, QImage::Format_RGB888);
+    for (int y = 0; y < noise.height(); ++y) {
+        QRandomGenerator(static_cast<quint32>(y))
+            .fillRange(reinterpret_cast<quint32*>(noise.scanLine(y)), noise.bytesPerLine() / 4);
+    }
+    TBitmap picture;
+    picture.SetImage(noise, TPixelFormat::pf24bit);
+    const QString file = home.filePath(QStringLiteral("noise.bmp"));
+    WriteWholeFile(file, WriteBmp(picture));
+    const QString root = home.path() + QStringLiteral("/.local/state/vistrel");
+
+    WestonSession weston(WestonSession::Backend::Headless);
+    ASSERT_TRUE(weston.Started()) << weston.Failure().toStdString();
+    ASSERT_TRUE(weston.StartProgram(home.path(), {file}));
+    ASSERT_TRUE(WaitFor([&] { return AnImageRecordIsBeingWrittenOrDone(root); }, 30000))
+        << "the picture named on the command line never reached the journal";
+    EXPECT_TRUE(weston.EndCompositorUnderProgram(10000)) << "the program outlived its display";
+
+    const QStringList sessions = SessionFolders(root);
+    ASSERT_EQ(sessions.size(), 1);
+    const TRestoredBoard board = ReadSession(sessions[0]);
+    ASSERT_EQ(board.board.clips.size(), 1u);
+    EXPECT_EQ(board.board.clips[0].image.Image(), noise);
 }

@@ -78,7 +78,7 @@ QProcessEnvironment WestonSession::ClientEnvironment() const {
     return environment;
 }
 
-bool WestonSession::StartProgram(const QString& home) {
+bool WestonSession::StartProgram(const QString& home, const QStringList& arguments) {
     program_ = std::make_unique<QProcess>();
     QProcessEnvironment environment = ClientEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
@@ -87,8 +87,14 @@ bool WestonSession::StartProgram(const QString& home) {
     environment.insert(QStringLiteral("XDG_STATE_HOME"), home + QStringLiteral("/.local/state"));
     program_->setProcessEnvironment(environment);
     program_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program_->start(QStringLiteral(VISTREL_EXECUTABLE), {});
+    program_->start(QStringLiteral(VISTREL_EXECUTABLE), arguments);
     return program_->waitForStarted(kStartTimeoutMs);
+}
+
+bool WestonSession::EndCompositorUnderProgram(int timeoutMs) {
+    StopServer(weston_);
+    return program_ && program_->waitForFinished(timeoutMs) &&
+           program_->exitStatus() == QProcess::NormalExit;
 }
 
 QByteArray WestonSession::Run(const QString& program, const QStringList& arguments, int timeoutMs) {

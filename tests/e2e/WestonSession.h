@@ -29,7 +29,10 @@ class WestonSession {
 
     // Starts build/vistrel on the compositor with HOME in `home`, with no X server to fall back
     // on; whether it started.
-    bool StartProgram(const QString& home);
+    bool StartProgram(const QString& home, const QStringList& arguments = {});
+    // Takes the compositor away under the running program, as a desktop that dies; whether the
+    // program ended within the time (not how: Qt ends it with an error status).
+    bool EndCompositorUnderProgram(int timeoutMs = 10000);
     // Takes screenshots until one passes `shows`, or gives up; returns the last one taken.
     template <typename Check>
     QImage WaitForScreen(Check shows, int timeoutMs = 15000);

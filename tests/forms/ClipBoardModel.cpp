@@ -182,3 +182,11 @@ std::vector<int> ClipBoardModel::SaveAll() {
     }
     return written;
 }
+
+bool ClipBoardModel::SaveSelected() {
+    if (images[selected] == 0) {
+        return false;
+    }
+    flags[selected] = 0;
+    return true;
+}

@@ -36,6 +36,8 @@ struct ClipBoardModel {
     std::vector<QString> DropOn(int file, bool replace);
     // The Clips Save All writes, whose flags it clears.
     std::vector<int> SaveAll();
+    // Save As writes the selected Clip, when it holds an image, and clears its flag.
+    bool SaveSelected();
 
   private:
     void Remember(int clip);

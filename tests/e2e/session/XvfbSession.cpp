@@ -164,6 +164,13 @@ void XvfbSession::RequestClose(const QString& windowId) {
     xcb_disconnect(connection);
 }
 
+bool XvfbSession::EndServerUnderProgram(int timeoutMs) {
+    keeper_.reset();
+    StopServer(xvfb_);
+    return program_ && program_->waitForFinished(timeoutMs) &&
+           program_->exitStatus() == QProcess::NormalExit;
+}
+
 void XvfbSession::KillProgram() {
     if (program_) {
         program_->kill();
