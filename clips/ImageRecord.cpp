@@ -11,11 +11,15 @@
 #include "clips/StripDeflater.h"
 #include "platform/base/Error.h"
 #include "platform/base/LittleEndian.h"
+#include "platform/codecs/JpegCodec.h"
 #include "platform/image/ImageLimits.h"
 
 namespace {
 
 constexpr char kTag[] = "VistrelImage1";
+// A picture decoded from a JPEG file is kept as that file: a tenth of its pixels' bytes, so a
+// drop of many photographs reaches the disk in time on a busy machine.
+constexpr char kJpegTag[] = "VistrelJpeg1";
 constexpr char kWhat[] = "image record";
 // Rows are deflated in strips of about this many bytes, so the writer's buffers stay small
 // beside a large picture.
@@ -82,7 +86,7 @@ void WritePixels(TChecksummedSink& record, const QImage& image, const TLate& lat
 }
 
 QImage ReadPixels(TRecordReader& reader, qint64 width, qint64 height, QImage::Format format,
-                  qint64 maxPixels) {
+                  qint64 maxPixels, const std::function<void()>& beforeStrip) {
     QImage image = AllocateImage(width, height, format, maxPixels);
     const std::unique_ptr<libdeflate_decompressor, TDecompressorFree> decompressor(
         libdeflate_alloc_decompressor());
@@ -96,6 +100,9 @@ QImage ReadPixels(TRecordReader& reader, qint64 width, qint64 height, QImage::Fo
     const bool unpadded = rowBytes == image.bytesPerLine();
     std::vector<unsigned char> strip;
     for (int top = 0; top < image.height(); top += stripRows) {
+        if (beforeStrip) {
+            beforeStrip();
+        }
         const int rows = std::min(stripRows, image.height() - top);
         const auto size = static_cast<size_t>(rowBytes * rows);
         if (!unpadded) {
@@ -116,9 +123,33 @@ QImage ReadPixels(TRecordReader& reader, qint64 width, qint64 height, QImage::Fo
     return image;
 }
 
+void WriteJpegRecord(const QByteArray& file, const TByteSink& write) {
+    TChecksummedSink record(write);
+    QByteArray header(kJpegTag);
+    AppendU32(header, static_cast<std::uint32_t>(file.size()));
+    record.Write(header);
+    record.Write(file);
+    record.Finish();
+}
+
+TBitmap ReadJpegRecord(TRecordReader& reader, qint64 maxPixels) {
+    reader.ExpectTag(kJpegTag);
+    const QByteArray file = reader.Bytes(reader.U32());
+    reader.ExpectEnd();
+    try {
+        return DecodeJpeg(file, maxPixels);
+    } catch (const EPlatformError&) {
+        throw EPlatformError(QStringLiteral("The image record is damaged"));
+    }
+}
+
 }  // namespace
 
 void WriteImageRecord(const TBitmap& image, const TByteSink& write, const TLate& late) {
+    if (!image.JpegFile().isEmpty()) {
+        WriteJpegRecord(image.JpegFile(), write);
+        return;
+    }
     TChecksummedSink record(write);
     record.Write(Header(image));
     WritePixels(record, image.Image(), late);
@@ -131,9 +162,13 @@ QByteArray EncodeImageRecord(const TBitmap& image) {
     return record;
 }
 
-TBitmap DecodeImageRecord(const QByteArray& record, qint64 maxPixels) {
+TBitmap DecodeImageRecord(const QByteArray& record, qint64 maxPixels,
+                          const std::function<void()>& beforeStrip) {
     const QByteArrayView body = CheckedBody(record, kWhat);
     TRecordReader reader(body, kWhat);
+    if (body.startsWith(kJpegTag)) {
+        return ReadJpegRecord(reader, maxPixels);
+    }
     reader.ExpectTag(kTag);
     const std::uint32_t width = reader.U32();
     const std::uint32_t height = reader.U32();
@@ -153,8 +188,8 @@ TBitmap DecodeImageRecord(const QByteArray& record, qint64 maxPixels) {
         colors.append(reader.U32());
     }
     QByteArray source = reader.Bytes(reader.U32());
-    QImage image =
-        ReadPixels(reader, width, height, static_cast<QImage::Format>(format), maxPixels);
+    QImage image = ReadPixels(reader, width, height, static_cast<QImage::Format>(format), maxPixels,
+                              beforeStrip);
     reader.ExpectEnd();
     if (!colors.isEmpty()) {
         image.setColorTable(colors);

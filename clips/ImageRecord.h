@@ -8,7 +8,8 @@
 #include "platform/image/ImageLimits.h"
 
 // A Clip's image as the session journal keeps it: lossless, with the depth, palette, bit masks
-// and source bytes it came with, deflated, its length and checksum checked on reading.
+// and source bytes it came with, deflated, or as the JPEG file it was decoded from; its length
+// and checksum checked on reading.
 QByteArray EncodeImageRecord(const TBitmap& image);
 // Whether the record being written is late: asked before each strip, it makes the rest of the
 // record stored, not deflated, as fast as copying it.
@@ -18,4 +19,7 @@ using TLate = std::function<bool()>;
 // without holding it whole beside the picture.
 void WriteImageRecord(const TBitmap& image, const TByteSink& write, const TLate& late = nullptr);
 // The image of a record; raises the platform error when the record is damaged or truncated.
-TBitmap DecodeImageRecord(const QByteArray& record, qint64 maxPixels = kMaxImagePixels);
+// `beforeStrip` runs before each strip of pixels is read: a reader that is to give up early
+// throws from it.
+TBitmap DecodeImageRecord(const QByteArray& record, qint64 maxPixels = kMaxImagePixels,
+                          const std::function<void()>& beforeStrip = nullptr);

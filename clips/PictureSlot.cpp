@@ -21,7 +21,9 @@ QString TPictureSlot::Record() const {
 }
 
 qint64 TPictureSlot::Bytes() const {
-    return pixels_.Empty() ? 0 : pixels_.Image().sizeInBytes() + pixels_.SourceBytes().size();
+    return pixels_.Empty() ? 0
+                           : pixels_.Image().sizeInBytes() + pixels_.SourceBytes().size() +
+                                 pixels_.JpegFile().size();
 }
 
 void TPictureSlot::Load(const TBitmap& image) {

@@ -91,5 +91,6 @@ TBitmap DecodeJpeg(const QByteArray& file, qint64 maxPixels) {
 
     TBitmap bitmap;
     bitmap.SetImage(std::move(decoder->image), TPixelFormat::pf24bit);
+    bitmap.SetJpegFile(file);
     return bitmap;
 }

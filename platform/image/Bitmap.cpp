@@ -42,17 +42,22 @@ int BitsPerPixel(TPixelFormat format) {
 
 void TBitmap::Clear() {
     image_ = QImage();
-    source_.clear();
+    ForgetFiles();
 }
 
 void TBitmap::SetImage(QImage image, TPixelFormat format) {
     image_ = std::move(image);
     format_ = format;
+    ForgetFiles();
+}
+
+void TBitmap::ForgetFiles() {
     source_.clear();
+    jpegFile_.clear();
 }
 
 void TBitmap::Changing() {
-    source_.clear();
+    ForgetFiles();
     // A canvas draws in true colour, as a device-dependent bitmap does.
     if (image_.format() != QImage::Format_RGB32) {
         image_ = image_.convertToFormat(QImage::Format_RGB32);
@@ -64,7 +69,7 @@ void TBitmap::SetBlank(int width, int height) {
     image_ = QImage(width, height, QImage::Format_RGB32);
     image_.fill(Qt::white);
     format_ = TPixelFormat::pf32bit;
-    source_.clear();
+    ForgetFiles();
 }
 
 void TBitmap::FillRect(const QRect& rect, TColor color) {

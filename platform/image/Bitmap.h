@@ -46,6 +46,11 @@ class TBitmap {
     const QByteArray& SourceBytes() const { return source_; }
     void SetSourceBytes(QByteArray bytes) { source_ = std::move(bytes); }
 
+    // The JPEG file these pixels were decoded from, kept while they are unchanged: the same
+    // decoder makes the same pixels from it again, from a fraction of their bytes.
+    const QByteArray& JpegFile() const { return jpegFile_; }
+    void SetJpegFile(QByteArray file) { jpegFile_ = std::move(file); }
+
     // Canvas operations. A 32-bit blank bitmap of the given size, all white.
     void SetBlank(int width, int height);
     void FillRect(const QRect& rect, TColor color);
@@ -55,9 +60,12 @@ class TBitmap {
 
   private:
     void Changing();
+    // The pixels are no longer those of the files they were read from.
+    void ForgetFiles();
 
     QImage image_;
     TPixelFormat format_ = TPixelFormat::pf32bit;
     std::array<std::uint32_t, 3> masks_{};
     QByteArray source_;
+    QByteArray jpegFile_;
 };

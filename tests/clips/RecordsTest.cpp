@@ -9,7 +9,10 @@
 #include "clips/ImageRecord.h"
 #include "clips/RecordChecks.h"
 #include "platform/base/Error.h"
+#include "platform/base/FileIO.h"
 #include "platform/base/LittleEndian.h"
+#include "platform/codecs/JpegCodec.h"
+#include "support/ImageTools.h"
 
 namespace {
 
@@ -49,6 +52,7 @@ void ExpectSame(const TBitmap& a, const TBitmap& b) {
     EXPECT_EQ(a.Image().colorTable(), b.Image().colorTable());
     EXPECT_EQ(a.BitMasks(), b.BitMasks());
     EXPECT_EQ(a.SourceBytes(), b.SourceBytes());
+    EXPECT_EQ(a.JpegFile(), b.JpegFile());
     EXPECT_TRUE(PixelBytes(a.Image()) == PixelBytes(b.Image()));
 }
 
@@ -123,6 +127,25 @@ TEST(JournalRecords, ARecordWrittenLateIsStoredFromThenOnAndComesBackExactly) {
     EXPECT_GT(sizes[2], drawing.sizeInBytes());
 }
 
+// A photograph dropped from a JPEG file is kept as that file, not as its pixels, and comes back
+// as the same pixels; a picture changed since is kept as pixels again.
+TEST(JournalRecords, PicturesOfJpegFilesAreKeptAsTheFileAndComeBackExactly) {
+    for (const char* name : {"python.jpg", "pil_sample_cmyk.jpg", "testimgari.jpg"}) {
+        SCOPED_TRACE(name);
+        const QByteArray file =
+            ReadWholeFile(TestDataDir() + QStringLiteral("/jpeg/third_party/") + name);
+        const TBitmap photo = DecodeJpeg(file);
+        const QByteArray record = EncodeImageRecord(photo);
+        EXPECT_LT(record.size(), file.size() + 64);
+        ExpectSame(DecodeImageRecord(record), photo);
+
+        TBitmap drawnOn = photo;
+        drawnOn.FillRect(QRect(0, 0, 2, 2), clBlack);
+        EXPECT_TRUE(drawnOn.JpegFile().isEmpty());
+        ExpectSame(DecodeImageRecord(EncodeImageRecord(drawnOn)), drawnOn);
+    }
+}
+
 TEST(JournalRecords, DamagedImageRecordsAreRefused) {
     const QByteArray good =
         EncodeImageRecord(Noise(6, 5, QImage::Format_RGB32, TPixelFormat::pf32bit, 9));
@@ -160,6 +183,11 @@ TEST(JournalRecords, RecordsWithLyingFieldsAndARightChecksumAreRefused) {
         AppendChecksum(lying);
         EXPECT_TRUE(Refused([&] { DecodeImageRecord(lying); }));
     }
+    QByteArray notAPicture("VistrelJpeg1");
+    AppendU32(notAPicture, 4);
+    notAPicture.append("\xFF\xD8\xFF\x00");
+    AppendChecksum(notAPicture);
+    EXPECT_TRUE(Refused([&] { DecodeImageRecord(notAPicture); }));
 }
 
 TEST(JournalRecords, BoardsComeBackAndRefuseNamesOutsideTheirFolder) {
