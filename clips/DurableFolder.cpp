@@ -66,8 +66,9 @@ void TDurableFolder::WriteWhole(const QString& name,
             if (::fsync(file.Get()) != 0) {
                 ThrowSystemError(QStringLiteral("Cannot write"), temporary);
             }
-        } catch (const EPlatformError&) {
-            // A write that failed, on a full disk most often, must not keep the space it took.
+        } catch (...) {
+            // A write that failed, on a full disk most often, or was given up, must not keep
+            // the space it took.
             ::unlink(temporaryName.constData());
             throw;
         }

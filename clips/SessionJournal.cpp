@@ -2,18 +2,10 @@
 
 #include "platform/base/Error.h"
 
-namespace {
-
-// How long a board's pictures may be deflated before the rest is stored. Deflating takes a
-// 24 MP picture about this long on a quiet machine; under load it takes many times longer,
-// and storing leaves the disk the rest of the two seconds.
-constexpr std::chrono::milliseconds kDeflateWindow{500};
-
-}  // namespace
-
 TSessionJournal::TSessionJournal(QString root, std::function<void(const QString&)> failed,
-                                 std::function<void(std::set<QString>)> synced)
+                                 std::function<void(std::set<QString>)> synced, TJournalPace pace)
     : writer_(std::move(root)),
+      pace_(pace),
       failed_(std::move(failed)),
       synced_(std::move(synced)),
       thread_([this] { Run(); }) {}
@@ -33,6 +25,7 @@ void TSessionJournal::Post(TBoardSnapshot board) {
         }
         pending_ = std::move(board);
         ++posted_;
+        workWaits_ = true;
     }
     changed_.notify_all();
 }
@@ -68,6 +61,7 @@ void TSessionJournal::Stop() {
     {
         const std::lock_guard lock(mutex_);
         stopping_ = true;
+        workWaits_ = true;
     }
     changed_.notify_all();
     if (thread_.joinable()) {
@@ -78,14 +72,25 @@ void TSessionJournal::Stop() {
 void TSessionJournal::Run() {
     std::unique_lock lock(mutex_);
     while (true) {
-        changed_.wait(lock, [this] { return pending_ || stopping_; });
+        const auto work = [this] { return pending_ || stopping_; };
+        if (writer_.AnyStored()) {
+            if (!changed_.wait_for(lock, pace_.idleBeforeCompacting, work)) {
+                lock.unlock();
+                CompactWhileIdle();
+                lock.lock();
+                continue;
+            }
+        } else {
+            changed_.wait(lock, work);
+        }
+        workWaits_ = false;
         if (!pending_) {
             return;
         }
         const TBoardSnapshot board = std::move(*pending_);
         // A board that waited was replaced by the newer one, so this is the last one posted.
         const std::uint64_t number = posted_;
-        const auto deflateUntil = pendingSince_ + kDeflateWindow;
+        const auto deflateUntil = pendingSince_ + pace_.deflateWindow;
         pending_.reset();
         writing_ = true;
         lock.unlock();
@@ -115,5 +120,15 @@ void TSessionJournal::Run() {
         folder_ = writer_.Folder();
         writing_ = false;
         changed_.notify_all();
+    }
+}
+
+void TSessionJournal::CompactWhileIdle() {
+    while (writer_.AnyStored() && !workWaits_) {
+        try {
+            writer_.CompactOne([this] { return workWaits_.load(); });
+        } catch (const std::exception&) {
+            // The stored record stays as it is: whole and synced, only larger.
+        }
     }
 }

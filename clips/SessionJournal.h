@@ -20,14 +20,26 @@
 //
 // A picture must be on disk within two seconds of reaching a Clip, however busy the machine.
 // The thread runs at the interface's priority, and deflates a board's new pictures only while
-// the board is young: past that, the rest goes to disk stored, at the speed of a copy.
+// the board is young: past that, the rest goes to disk stored, at the speed of a copy. Once
+// nothing has been posted for a while, the stored records are deflated, one at a time, each
+// given up as soon as a board is posted.
+struct TJournalPace {
+    // How long a board's pictures may be deflated before the rest is stored. Deflating takes a
+    // 24 MP picture about this long on a quiet machine; under load it takes many times longer,
+    // and storing leaves the disk the rest of the two seconds.
+    std::chrono::milliseconds deflateWindow{500};
+    // How long the journal waits with nothing posted before it deflates what it stored.
+    std::chrono::milliseconds idleBeforeCompacting{5000};
+};
+
 class TSessionJournal {
   public:
     // `failed` runs on the journal's thread with the reason a write failed; the next posted
     // board tries again. `synced`, when given, runs there after every write with the records
     // that are safe on disk: those the board just written names, none after a failure.
     TSessionJournal(QString root, std::function<void(const QString&)> failed,
-                    std::function<void(std::set<QString>)> synced = nullptr);
+                    std::function<void(std::set<QString>)> synced = nullptr,
+                    TJournalPace pace = {});
     // Writes the board still waiting and leaves the session on disk, as an end that was not
     // asked for (a logout, a signal) must.
     ~TSessionJournal();
@@ -49,8 +61,11 @@ class TSessionJournal {
   private:
     void Run();
     void Stop();
+    // Deflates stored records until none is left or work comes; called unlocked.
+    void CompactWhileIdle();
 
     TSessionWriter writer_;
+    const TJournalPace pace_;
     std::function<void(const QString&)> failed_;
     std::function<void(std::set<QString>)> synced_;
     mutable std::mutex mutex_;
@@ -64,6 +79,8 @@ class TSessionJournal {
     // The writer's folder as of its last write, for readers on other threads.
     QString folder_;
     bool stopping_ = false;
+    // Set with every board posted and at the end: the compaction under way gives up.
+    std::atomic<bool> workWaits_ = false;
     std::atomic<bool> cancel_ = false;
     std::thread thread_;
 };

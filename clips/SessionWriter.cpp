@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "clips/BoardRecord.h"
+#include "platform/base/FileIO.h"
 
 const QString kBoardRecordName = QStringLiteral("board");
 
@@ -20,6 +21,7 @@ void TSessionWriter::EnsureSession() {
     }
     folder_.reset();
     written_.clear();
+    stored_.clear();
     TNewSession session = CreateSession(root_);
     lock_ = std::move(session.lock);
     folder_ = std::make_unique<TDurableFolder>(session.folder);
@@ -43,10 +45,45 @@ bool TSessionWriter::WriteImage(const TBitmap& image, const QString& name, const
     if (image.Empty() || written_.contains(name)) {
         return false;
     }
-    folder_->WriteWhole(
-        name, [&image, &late](const TByteSink& write) { WriteImageRecord(image, write, late); });
+    bool hurried = false;
+    const TLate noting = [&late, &hurried] { return hurried = hurried || (late && late()); };
+    folder_->WriteWhole(name, [&image, &noting](const TByteSink& write) {
+        WriteImageRecord(image, write, noting);
+    });
     written_.insert(name);
+    if (hurried) {
+        stored_.insert(name);
+    }
     return true;
+}
+
+namespace {
+
+struct TInterrupted {};
+
+}  // namespace
+
+void TSessionWriter::CompactOne(const std::function<bool()>& interrupted) {
+    // Out of the list whatever comes: one that cannot be read or written is not tried again.
+    const QString name = stored_.extract(stored_.begin()).value();
+    const auto giveUpWhenInterrupted = [&interrupted] {
+        if (interrupted()) {
+            throw TInterrupted{};
+        }
+    };
+    try {
+        const TBitmap image = DecodeImageRecord(ReadWholeFile(folder_->PathOf(name)),
+                                                kMaxImagePixels, giveUpWhenInterrupted);
+        folder_->WriteWhole(name, [&image, &giveUpWhenInterrupted](const TByteSink& write) {
+            WriteImageRecord(image, write, [&giveUpWhenInterrupted] {
+                giveUpWhenInterrupted();
+                return false;
+            });
+        });
+        folder_->SyncFolder();
+    } catch (const TInterrupted&) {
+        stored_.insert(name);
+    }
 }
 
 std::set<QString> TSessionWriter::Write(const TBoardSnapshot& board,
@@ -85,6 +122,7 @@ std::set<QString> TSessionWriter::Write(const TBoardSnapshot& board,
             continue;
         }
         folder_->Remove(*it);
+        stored_.erase(*it);
         it = written_.erase(it);
     }
     return named;
@@ -97,4 +135,5 @@ void TSessionWriter::Remove() {
     folder_.reset();
     lock_.reset();
     written_.clear();
+    stored_.clear();
 }

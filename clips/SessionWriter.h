@@ -27,6 +27,13 @@ class TSessionWriter {
     // Removes the session folder; the next write makes a new one.
     void Remove();
 
+    // Whether a record the board on disk names was stored in a hurry, not deflated.
+    bool AnyStored() const { return !stored_.empty(); }
+    // Rewrites one such record deflated, by the same rule as any record: whole under a
+    // temporary name, then renamed over the stored one, so a crash meanwhile loses nothing.
+    // Gives up, leaving the stored record in place, as soon as `interrupted` says so.
+    void CompactOne(const std::function<bool()>& interrupted);
+
     // The session folder; empty before the first write.
     QString Folder() const { return folder_ ? folder_->Path() : QString(); }
 
@@ -42,6 +49,8 @@ class TSessionWriter {
     std::unique_ptr<TDurableFolder> folder_;
     // The image records on disk, renamed into place.
     std::set<QString> written_;
+    // Those of them stored in a hurry, to be deflated once the journal is idle.
+    std::set<QString> stored_;
 };
 
 // The name of the record that keeps `image`: pixels shared between Clips share one record.

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <ctime>
+#include <thread>
 
 #include "clips/SessionFolders.h"
 #include "clips/SessionJournal.h"
@@ -322,6 +323,44 @@ TEST_F(Journal, OnlyTheLatestOfQuickChangesIsWrittenAndNothingOlderRemains) {
     EXPECT_EQ(Describe(ReadSession(journal.Folder()).board), Describe(board));
     // The lock, the board and the four pictures named: no record of an older state.
     EXPECT_EQ(QDir(journal.Folder()).entryList(QDir::Files | QDir::Hidden).size(), 6);
+}
+
+// Pictures stored in a hurry take their pixels' size on disk; deflated once the journal is idle,
+// a flat one takes next to nothing, and comes back the same. A compaction given up for a new
+// board leaves the stored record as it was and no temporary file.
+TEST_F(Journal, RecordsStoredInAHurryAreDeflatedWhenIdleAndAGivenUpOneStaysWhole) {
+    QImage flat(1024, 3000, QImage::Format_RGB32);
+    flat.fill(qRgb(30, 60, 90));
+    TBoardSnapshot board = Before();
+    board.clips[0].image.SetImage(flat, TPixelFormat::pf32bit);
+    const auto recordSize = [&board](const QString& folder) {
+        return QFileInfo(folder + '/' + ImageRecordName(board.clips[0].image)).size();
+    };
+    const auto hurried = [] { return true; };
+
+    TSessionWriter writer(Root());
+    writer.Write(board, notCancelled, hurried);
+    const qint64 stored = recordSize(writer.Folder());
+    EXPECT_GT(stored, flat.sizeInBytes());
+    ASSERT_TRUE(writer.AnyStored());
+    writer.CompactOne([] { return true; });
+    EXPECT_EQ(recordSize(writer.Folder()), stored);
+    EXPECT_EQ(QDir(writer.Folder()).entryList(QDir::Files | QDir::Hidden).size(), 6);
+    EXPECT_TRUE(writer.AnyStored());
+    writer.Remove();
+
+    using namespace std::chrono_literals;
+    TSessionJournal journal(Root(), nullptr, nullptr, {0ms, 100ms});
+    journal.Post(board);
+    journal.Flush();
+    EXPECT_GT(recordSize(journal.Folder()), flat.sizeInBytes());
+    for (int waited = 0; waited < 200 && recordSize(journal.Folder()) > (1 << 20); ++waited) {
+        std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_LT(recordSize(journal.Folder()), 1 << 20);
+    const TRestoredBoard restored = ReadSession(journal.Folder());
+    EXPECT_EQ(Describe(restored.board), Describe(board));
+    EXPECT_EQ(restored.board.clips[0].image.Image(), flat);
 }
 
 TEST_F(Journal, AJournalThatCannotBeWrittenSaysWhyAndTriesAgainAtTheNextBoard) {
