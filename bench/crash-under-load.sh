@@ -10,7 +10,9 @@ cd "$(dirname "$0")/.."
 runs=${1:-10}
 scale=${2:-30}
 first=${3:-1}
+# The tests from the Debug build drive the optimized program, as users run it.
 scripts/setup.sh test build Debug >/dev/null || exit 1
+scripts/setup.sh bench build-bench Release -DVISTREL_BENCH=ON -DBUILD_TESTING=OFF >/dev/null || exit 1
 
 busy=()
 for _ in 1 2 3 4; do
@@ -21,7 +23,7 @@ trap 'kill "${busy[@]}" 2>/dev/null' EXIT
 
 failed=()
 for ((seed = first; seed < first + runs; seed++)); do
-  if VISTREL_CRASH_SEED=$seed VISTREL_CRASH_SCALE=$scale \
+  if VISTREL_CRASH_SEED=$seed VISTREL_CRASH_SCALE=$scale VISTREL_E2E_PROGRAM=build-bench/vistrel \
       build/tests/vistrel_e2e --gtest_filter='CrashAndRestore.KilledAtRandom*' \
       >"build/crash-seed-$seed.log" 2>&1; then
     echo "seed $seed: passed ($(grep -c 'restored' "build/crash-seed-$seed.log") restores)"

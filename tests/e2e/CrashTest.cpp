@@ -13,6 +13,7 @@
 #include <QThread>
 #include <csignal>
 #include <iostream>
+#include <map>
 #include <optional>
 
 #include "ClipOwners.h"
@@ -109,7 +110,7 @@ class CrashAndRestore : public ::testing::Test {
     void Paste() {
         const int n = next++;
         const QString path = home.filePath(QStringLiteral("paste%1.png").arg(n));
-        ASSERT_TRUE(Picture(n).save(path, "PNG"));
+        ASSERT_TRUE(Numbered(n).save(path, "PNG"));
         StopOwner();
         owner = session.OfferImage(path);
         ASSERT_TRUE(owner) << "xclip did not take the clipboard";
@@ -124,7 +125,7 @@ class CrashAndRestore : public ::testing::Test {
         for (int k = 0; k < 2; ++k) {
             numbers.push_back(next++);
             TBitmap bitmap;
-            bitmap.SetImage(Picture(numbers.back()), TPixelFormat::pf32bit);
+            bitmap.SetImage(Numbered(numbers.back()), TPixelFormat::pf32bit);
             files << home.filePath(QStringLiteral("drop%1.bmp").arg(numbers.back()));
             WriteWholeFile(files.back(), WriteBmp(bitmap));
         }
@@ -310,7 +311,7 @@ class CrashAndRestore : public ::testing::Test {
             }
             const QImage image = bitmap.Image().convertToFormat(QImage::Format_RGB32);
             for (int n = 1; n < next; ++n) {
-                if (image == Picture(n)) {
+                if (image == Numbered(n)) {
                     return n;
                 }
             }
@@ -427,6 +428,15 @@ class CrashAndRestore : public ::testing::Test {
                   Large());
     }
 
+    // Picture n, made once: at the benchmark's scale each is megapixels, compared many times.
+    const QImage& Numbered(int n) const {
+        auto made = pictures.find(n);
+        if (made == pictures.end()) {
+            made = pictures.emplace(n, Picture(n)).first;
+        }
+        return made->second;
+    }
+
     struct Moment {
         qint64 at;
         ClipBoardModel board;
@@ -447,6 +457,7 @@ class CrashAndRestore : public ::testing::Test {
     int saves = 0;
     // As the settings have it at first.
     bool saveAllChecked = true;
+    mutable std::map<int, QImage> pictures;
     std::unique_ptr<QProcess> owner;
     std::unique_ptr<QProcess> source;
 };

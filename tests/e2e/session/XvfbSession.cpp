@@ -105,7 +105,9 @@ QString XvfbSession::StartProgram(const QString& home, const QStringList& argume
     environment.insert(QStringLiteral("XDG_STATE_HOME"), home + QStringLiteral("/.local/state"));
     program_->setProcessEnvironment(environment);
     program_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program_->start(QStringLiteral(VISTREL_EXECUTABLE), arguments);
+    // The benchmarks run the optimized build under the same tests.
+    program_->start(qEnvironmentVariable("VISTREL_E2E_PROGRAM", QStringLiteral(VISTREL_EXECUTABLE)),
+                    arguments);
     if (!program_->waitForStarted(kStartTimeoutMs)) {
         return {};
     }

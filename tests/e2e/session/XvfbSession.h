@@ -21,8 +21,9 @@ class XvfbSession {
     bool Started() const { return !display_.isEmpty(); }
     const QString& Display() const { return display_; }
 
-    // Starts build/vistrel with HOME in `home`; returns its main window id once the window is
-    // on screen (not yet painted: wait for what it should show), or "" on time-out.
+    // Starts build/vistrel (or the program VISTREL_E2E_PROGRAM names) with HOME in `home`;
+    // returns its main window id once the window is on screen (not yet painted: wait for what
+    // it should show), or "" on time-out.
     QString StartProgram(const QString& home, const QStringList& arguments = {});
     // Starts a program on this display that runs until it ends by itself or is killed.
     std::unique_ptr<QProcess> Start(const QString& program, const QStringList& arguments);
