@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <optional>
@@ -21,9 +22,11 @@
 
 namespace {
 
-// Pieces of an incremental transfer: a large picture in a few round trips, each a wait for the
-// reader, which may be busy; as large as the server takes, up to this.
-constexpr qsizetype kMostPieceBytes = 16 * 1024 * 1024;
+// Pieces of an incremental transfer, and the most sent without one. Larger pieces mean fewer
+// round trips, but the X server and the reader handle each piece whole, and a 24-megapixel copy
+// reached xclip two to four times slower in 16 MB pieces than in pieces of 0.5 to 1 MB, where
+// the pieces' round trips overlap with making and handling the others (the copy-out benchmark).
+constexpr qsizetype kMostPieceBytes = 1024 * 1024;
 // Readers served at once: a program that asks again and again without reading is refused
 // beyond this.
 constexpr std::size_t kMostTransfers = 32;
@@ -34,10 +37,14 @@ int EventType(const xcb_generic_event_t* event) {
     return event->response_type & ~0x80;
 }
 
+// The bytes are made piece by piece as the reader takes them, each piece while the reader takes
+// the one before, so no whole encoded copy is held and the first piece goes out at once.
 struct Transfer {
-    std::shared_ptr<const QByteArray> data;
+    std::unique_ptr<CopyStream> stream;
     xcb_atom_t type = XCB_ATOM_NONE;
-    qsizetype sent = 0;
+    std::unique_ptr<char[]> piece;
+    // Of the piece made ahead; -1 while none is. An empty piece ends the transfer.
+    qsizetype pieceLength = -1;
 };
 
 }  // namespace
@@ -102,6 +109,10 @@ struct XCopyOwner::Session {
                 (ending && transfers.empty() && !savingWithManager)) {
                 return;
             }
+            // Requests and deletions that came meanwhile are served between two pieces.
+            if (MakeAPieceAhead()) {
+                continue;
+            }
             pollfd descriptors[2] = {{xcb_get_file_descriptor(connection), POLLIN, 0},
                                      {wake, POLLIN, 0}};
             if (poll(descriptors, 2, ending ? kEndingWaitMs : -1) == 0) {
@@ -118,7 +129,6 @@ struct XCopyOwner::Session {
         if (offerPending) {
             offerPending = false;
             serving = offered;
-            encoded.clear();
         }
         if (ending && !endingSeen) {
             endingSeen = true;
@@ -227,38 +237,69 @@ struct XCopyOwner::Session {
         return std::nullopt;
     }
 
-    // Made when a reader first asks: most copies are pasted back into this program, if at all.
-    // Null when the memory for them is not there.
-    std::shared_ptr<const QByteArray> Encoded(TCopyFormat format) {
-        std::shared_ptr<const QByteArray>& bytes = encoded[format];
-        try {
-            if (!bytes) {
-                bytes = std::make_shared<const QByteArray>(EncodeForCopy(serving, format));
-            }
-        } catch (const EPlatformError&) {
-        } catch (const std::bad_alloc&) {
-        }
-        return bytes;
-    }
-
+    // Made when a reader asks, from the image offered then: most copies are pasted back into
+    // this program, if at all.
     bool Deliver(xcb_window_t requestor, xcb_atom_t property, xcb_atom_t target,
                  TCopyFormat format) {
-        std::shared_ptr<const QByteArray> data = Encoded(format);
-        if (!data) {
+        Transfer transfer;
+        transfer.type = target;
+        try {
+            transfer.stream = MakeCopyStream(serving, format);
+        } catch (const EPlatformError&) {
+            return false;
+        } catch (const std::bad_alloc&) {
             return false;
         }
-        if (data->size() <= pieceBytes) {
-            xcb_change_property(connection, XCB_PROP_MODE_REPLACE, requestor, property, target, 8,
-                                data->size(), data->constData());
-            return true;
+        const qsizetype size = transfer.stream->Size();
+        if (size > pieceBytes) {
+            return BeginIncremental(requestor, property, std::move(transfer));
         }
+        MakePiece(transfer);
+        if (transfer.pieceLength != size) {
+            return false;
+        }
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, requestor, property, target, 8, size,
+                            transfer.piece.get());
+        return true;
+    }
+
+    bool BeginIncremental(xcb_window_t requestor, xcb_atom_t property, Transfer transfer) {
         if (transfers.size() >= kMostTransfers || !Watch(requestor)) {
             return false;
         }
-        const uint32_t size = static_cast<uint32_t>(std::min<qsizetype>(data->size(), UINT32_MAX));
+        const uint32_t size =
+            static_cast<uint32_t>(std::min<qsizetype>(transfer.stream->Size(), UINT32_MAX));
         xcb_change_property(connection, XCB_PROP_MODE_REPLACE, requestor, property, incr, 32, 1,
                             &size);
-        transfers[{requestor, property}] = Transfer{std::move(data), target, 0};
+        transfers[{requestor, property}] = std::move(transfer);
+        return true;
+    }
+
+    // A piece that cannot be made ends the transfer early: the reader cannot decode what it got,
+    // and says so.
+    void MakePiece(Transfer& transfer) const {
+        try {
+            const qsizetype most = std::min(pieceBytes, transfer.stream->Size());
+            if (!transfer.piece) {
+                transfer.piece = std::make_unique_for_overwrite<char[]>(std::size_t(most));
+            }
+            transfer.pieceLength = transfer.stream->Read(transfer.piece.get(), most);
+        } catch (const EPlatformError&) {
+            transfer.pieceLength = 0;
+        } catch (const std::bad_alloc&) {
+            transfer.pieceLength = 0;
+        }
+    }
+
+    // Whether a transfer's next piece was made.
+    bool MakeAPieceAhead() {
+        const auto waiting =
+            std::find_if(transfers.begin(), transfers.end(),
+                         [](const auto& entry) { return entry.second.pieceLength < 0; });
+        if (waiting == transfers.end()) {
+            return false;
+        }
+        MakePiece(waiting->second);
         return true;
     }
 
@@ -283,10 +324,13 @@ struct XCopyOwner::Session {
             return;
         }
         Transfer& transfer = found->second;
-        const qsizetype length = std::min(pieceBytes, transfer.data->size() - transfer.sent);
+        if (transfer.pieceLength < 0) {
+            MakePiece(transfer);
+        }
+        const qsizetype length = transfer.pieceLength;
         xcb_change_property(connection, XCB_PROP_MODE_REPLACE, change.window, change.atom,
-                            transfer.type, 8, length, transfer.data->constData() + transfer.sent);
-        transfer.sent += length;
+                            transfer.type, 8, length, transfer.piece.get());
+        transfer.pieceLength = -1;
         if (length == 0) {
             transfers.erase(found);
             StopWatchingUnlessServed(change.window);
@@ -330,7 +374,6 @@ struct XCopyOwner::Session {
     bool endingSeen = false;
     bool savingWithManager = false;
     QImage serving;
-    std::map<TCopyFormat, std::shared_ptr<const QByteArray>> encoded;
     // By requestor window and property.
     std::map<std::pair<xcb_window_t, xcb_atom_t>, Transfer> transfers;
     std::thread thread;
