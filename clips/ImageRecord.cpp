@@ -76,8 +76,9 @@ void WritePixels(TChecksummedSink& record, const QImage& image, const TLate& lat
             LeftDifferences(image.constScanLine(top + y), rowBytes, stride,
                             strip.data() + rowBytes * y);
         }
-        const QByteArrayView packed =
-            late && late() ? deflater.Store(strip) : deflater.Deflate(strip);
+        const QByteArrayView packed = late && late(double(top) / image.height())
+                                          ? deflater.Store(strip)
+                                          : deflater.Deflate(strip);
         QByteArray field;
         AppendU32(field, static_cast<std::uint32_t>(packed.size()));
         record.Write(field);

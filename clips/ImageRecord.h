@@ -11,9 +11,10 @@
 // and source bytes it came with, deflated, or as the JPEG file it was decoded from; its length
 // and checksum checked on reading.
 QByteArray EncodeImageRecord(const TBitmap& image);
-// Whether the record being written is late: asked before each strip, it makes the rest of the
-// record stored, not deflated, as fast as copying it.
-using TLate = std::function<bool()>;
+// Whether the record being written is late: asked before each strip with the share of the
+// picture's rows already written, it makes the rest of the record stored, not deflated, as fast
+// as copying it.
+using TLate = std::function<bool(double done)>;
 
 // The same record handed to `write` in pieces: the journal writes a large picture's record
 // without holding it whole beside the picture.

@@ -1,6 +1,28 @@
 #include "clips/SessionJournal.h"
 
+#include <memory>
+
 #include "platform/base/Error.h"
+
+namespace {
+
+// Late once the record, at the pace of its strips so far, would not be deflated by `until`.
+TLate DeflatingWhileInTime(std::chrono::steady_clock::time_point until) {
+    using Clock = std::chrono::steady_clock;
+    auto started = std::make_shared<Clock::time_point>();
+    return [until, started](double done) {
+        const Clock::time_point now = Clock::now();
+        if (done <= 0) {
+            *started = now;
+            return now > until;
+        }
+        const auto rest = std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(now - *started) * ((1 - done) / done));
+        return now + rest > until;
+    };
+}
+
+}  // namespace
 
 TSessionJournal::TSessionJournal(QString root, std::function<void(const QString&)> failed,
                                  std::function<void(std::set<QString>)> synced, TJournalPace pace)
@@ -90,7 +112,7 @@ void TSessionJournal::Run() {
         const TBoardSnapshot board = std::move(*pending_);
         // A board that waited was replaced by the newer one, so this is the last one posted.
         const std::uint64_t number = posted_;
-        const auto deflateUntil = pendingSince_ + pace_.deflateWindow;
+        const auto deflateUntil = pendingSince_ + pace_.deflateWithin;
         pending_.reset();
         writing_ = true;
         lock.unlock();
@@ -99,9 +121,7 @@ void TSessionJournal::Run() {
         QString failure;
         std::set<QString> synced;
         try {
-            synced = writer_.Write(board, cancel_, [deflateUntil] {
-                return std::chrono::steady_clock::now() > deflateUntil;
-            });
+            synced = writer_.Write(board, cancel_, DeflatingWhileInTime(deflateUntil));
             if (!cancel_) {
                 written_ = number;
             }

@@ -24,10 +24,11 @@
 // nothing has been posted for a while, the stored records are deflated, one at a time, each
 // given up as soon as a board is posted.
 struct TJournalPace {
-    // How long a board's pictures may be deflated before the rest is stored. Deflating takes a
-    // 24 MP picture about this long on a quiet machine; under load it takes many times longer,
-    // and storing leaves the disk the rest of the two seconds.
-    std::chrono::milliseconds deflateWindow{500};
+    // A board's pictures are deflated only while the pace of their first strips says each
+    // record can be deflated whole within this time of the board's posting; otherwise the rest
+    // is stored, which leaves the disk the rest of the two seconds. Deflating takes a 24 MP
+    // picture about half this on a quiet machine, many times longer on a busy one.
+    std::chrono::milliseconds deflateWithin{1000};
     // How long the journal waits with nothing posted before it deflates what it stored.
     std::chrono::milliseconds idleBeforeCompacting{5000};
 };

@@ -46,7 +46,9 @@ bool TSessionWriter::WriteImage(const TBitmap& image, const QString& name, const
         return false;
     }
     bool hurried = false;
-    const TLate noting = [&late, &hurried] { return hurried = hurried || (late && late()); };
+    const TLate noting = [&late, &hurried](double done) {
+        return hurried = hurried || (late && late(done));
+    };
     folder_->WriteWhole(name, [&image, &noting](const TByteSink& write) {
         WriteImageRecord(image, write, noting);
     });
@@ -75,7 +77,7 @@ void TSessionWriter::CompactOne(const std::function<bool()>& interrupted) {
         const TBitmap image = DecodeImageRecord(ReadWholeFile(folder_->PathOf(name)),
                                                 kMaxImagePixels, giveUpWhenInterrupted);
         folder_->WriteWhole(name, [&image, &giveUpWhenInterrupted](const TByteSink& write) {
-            WriteImageRecord(image, write, [&giveUpWhenInterrupted] {
+            WriteImageRecord(image, write, [&giveUpWhenInterrupted](double /*done*/) {
                 giveUpWhenInterrupted();
                 return false;
             });

@@ -336,7 +336,7 @@ TEST_F(Journal, RecordsStoredInAHurryAreDeflatedWhenIdleAndAGivenUpOneStaysWhole
     const auto recordSize = [&board](const QString& folder) {
         return QFileInfo(folder + '/' + ImageRecordName(board.clips[0].image)).size();
     };
-    const auto hurried = [] { return true; };
+    const auto hurried = [](double /*done*/) { return true; };
 
     TSessionWriter writer(Root());
     writer.Write(board, notCancelled, hurried);

@@ -116,7 +116,7 @@ TEST(JournalRecords, ARecordWrittenLateIsStoredFromThenOnAndComesBackExactly) {
         QByteArray record;
         WriteImageRecord(
             picture, [&record](QByteArrayView bytes) { record.append(bytes); },
-            [&asked, onTime] { return asked++ >= onTime; });
+            [&asked, onTime](double /*done*/) { return asked++ >= onTime; });
         EXPECT_EQ(DecodeImageRecord(record).Image(), drawing);
         sizes.push_back(record.size());
     }
