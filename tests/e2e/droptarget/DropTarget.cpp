@@ -13,6 +13,8 @@
 #include <QWidget>
 #include <cstdio>
 
+#include "OtherWindows.h"
+
 namespace {
 
 bool Keep(const QString& path, const QByteArray& bytes) {
@@ -68,7 +70,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     DropTarget target(arguments[3]);
-    target.setGeometry(arguments[1].toInt(), arguments[2].toInt(), 200, 200);
-    target.show();
+    ShowFlat(target, kDropTargetColour, arguments[1].toInt(), arguments[2].toInt());
     return QApplication::exec();
 }

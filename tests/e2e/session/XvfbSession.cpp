@@ -189,12 +189,15 @@ qint64 XvfbSession::ProgramPeakMemory() const {
     return -1;
 }
 
-void XvfbSession::Drag(QPoint from, QPoint to) {
+void XvfbSession::Drag(QPoint from, QPoint to, const QString& heldKey) {
     const auto move = [this](QPoint at) {
         Run(QStringLiteral("xdotool"),
             {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
     };
     move(from);
+    if (!heldKey.isEmpty()) {
+        Run(QStringLiteral("xdotool"), {QStringLiteral("keydown"), heldKey});
+    }
     Run(QStringLiteral("xdotool"), {QStringLiteral("mousedown"), QStringLiteral("1")});
     constexpr int kSteps = 6;
     for (int step = 1; step <= kSteps; ++step) {
@@ -203,6 +206,9 @@ void XvfbSession::Drag(QPoint from, QPoint to) {
     }
     QThread::msleep(200);
     Run(QStringLiteral("xdotool"), {QStringLiteral("mouseup"), QStringLiteral("1")});
+    if (!heldKey.isEmpty()) {
+        Run(QStringLiteral("xdotool"), {QStringLiteral("keyup"), heldKey});
+    }
 }
 
 bool XvfbSession::SaveAs(const QString& path) {
