@@ -47,7 +47,12 @@ QtDragging::~QtDragging() {
 QDrag* MakePictureDrag(QWidget* source, const TDraggedPicture& picture, const QString& folder) {
     const QString path = folder.isEmpty() ? QString() : folder + u'/' + picture.fileName;
     auto* drag = new QDrag(source);
-    drag->setMimeData(new TPictureOffer(picture.fetch, path, ImageDataLimit()));
+    // On Wayland, Qt answers a request for any image type of an offer that holds an image by
+    // encoding the image itself, on the window's thread, at each request, passing over the PNG
+    // made ahead: seconds for a 24 MP picture, the window frozen, and Qt's receivers, which wait
+    // a second, get nothing. There the offer holds the PNG alone.
+    const bool wayland = QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
+    drag->setMimeData(new TPictureOffer(picture.fetch, path, ImageDataLimit(), !wayland));
     const QPixmap thumbnail = QPixmap::fromImage(picture.thumbnail.scaled(
         kDragThumbnailEdge, kDragThumbnailEdge, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     drag->setPixmap(thumbnail);

@@ -59,10 +59,11 @@ void MakePicture(TPictureWork& work, const std::function<TBitmap()>& fetch,
 }  // namespace
 
 TPictureOffer::TPictureOffer(std::function<TBitmap()> fetch, QString filePath,
-                             qsizetype imageDataLimit)
+                             qsizetype imageDataLimit, bool withImage)
     : work_(std::make_shared<TPictureWork>()),
       filePath_(std::move(filePath)),
-      imageDataLimit_(imageDataLimit) {
+      imageDataLimit_(imageDataLimit),
+      withImage_(withImage) {
     auto make = [work = work_, fetch = std::move(fetch), filePath = filePath_] {
         MakePicture(*work, fetch, filePath);
         work->done.set_value();
@@ -78,7 +79,7 @@ TPictureOffer::TPictureOffer(std::function<TBitmap()> fetch, QString filePath,
 TPictureOffer::~TPictureOffer() = default;
 
 QStringList TPictureOffer::formats() const {
-    return {kUriList, kPng, kQtImage};
+    return withImage_ ? QStringList{kUriList, kPng, kQtImage} : QStringList{kUriList, kPng};
 }
 
 void TPictureOffer::WaitUntilReady() const {
@@ -102,7 +103,7 @@ QString TPictureOffer::Refusal() const {
 }
 
 QVariant TPictureOffer::retrieveData(const QString& mimeType, QMetaType /*type*/) const {
-    if (mimeType != kUriList && mimeType != kPng && mimeType != kQtImage) {
+    if (!formats().contains(mimeType)) {
         return {};
     }
     asked_ = true;

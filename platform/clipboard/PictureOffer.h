@@ -14,7 +14,8 @@ struct TPictureWork;
 // picture is fetched and encoded on a thread of its own from the moment the offer is made; a
 // program that asks before that is done waits for it. The file appears under its final name
 // only once it is whole. Image data larger than `imageDataLimit` bytes is refused; the file
-// carries a picture of any size.
+// carries a picture of any size. Without `withImage` the offer holds the PNG alone, not Qt's
+// image, so the desktop renders the picture in no other type.
 class TPictureOffer : public QMimeData {
   public:
     static constexpr qsizetype kNoLimit = std::numeric_limits<qsizetype>::max();
@@ -22,7 +23,7 @@ class TPictureOffer : public QMimeData {
     // `fetch` runs on the offer's thread: it must touch nothing the caller changes meanwhile.
     // An empty `filePath` offers no file (its folder could not be made).
     TPictureOffer(std::function<TBitmap()> fetch, QString filePath,
-                  qsizetype imageDataLimit = kNoLimit);
+                  qsizetype imageDataLimit = kNoLimit, bool withImage = true);
     ~TPictureOffer() override;
 
     QStringList formats() const override;
@@ -43,6 +44,7 @@ class TPictureOffer : public QMimeData {
     std::shared_ptr<TPictureWork> work_;
     QString filePath_;
     qsizetype imageDataLimit_;
+    bool withImage_;
     mutable bool asked_ = false;
     mutable bool delivered_ = false;
 };

@@ -7,12 +7,17 @@
 
 namespace {
 constexpr int kShowTimeoutMs = 15000;
+// Where weston's program window goes: near the corner, its menus and panel below the output's
+// panel, as on the X server, where the window is in the corner.
+const QPoint kGridCorner(20, 200);
+// The output's bottom-right corner, on weston's background: no window is put there.
+const QPoint kPointerParking(1275, 995);
 }  // namespace
 
 DragDesktop::DragDesktop(Kind kind) : kind_(kind) {
     if (kind_ == Kind::Wayland && x_.Started()) {
-        weston_ =
-            std::make_unique<WestonSession>(WestonSession::Backend::InsideXServer, x_.Display());
+        weston_ = std::make_unique<WestonSession>(WestonSession::Backend::DesktopInsideXServer,
+                                                  x_.Display());
     }
 }
 
@@ -34,7 +39,7 @@ QPoint DragDesktop::StartProgram(const QString& home) {
         return ShowsEmptyGrid(shot, &first) ? first : QPoint(-1, -1);
     };
     // The X server has no window manager: the program is in the corner already.
-    return Arrange(grid, QPoint(0, 0));
+    return Arrange(grid, kGridCorner);
 }
 
 std::unique_ptr<QProcess> DragDesktop::Start(const QString& program, const QStringList& arguments) {
@@ -52,6 +57,15 @@ std::unique_ptr<QProcess> DragDesktop::Start(const QString& program, const QStri
 
 QPoint DragDesktop::Arrange(const std::function<QPoint(const QImage&)>& find, QPoint wanted) {
     const QPoint none(-1, -1);
+    // Weston draws its pointer into its output, over whatever `find` looks for.
+    const auto parkPointer = [this] {
+        x_.Run(QStringLiteral("xdotool"),
+               {QStringLiteral("mousemove"), QString::number(kPointerParking.x()),
+                QString::number(kPointerParking.y())});
+    };
+    if (weston_) {
+        parkPointer();
+    }
     QPoint at = none;
     const auto seen = [&] {
         at = find(x_.Screenshot());
@@ -62,7 +76,7 @@ QPoint DragDesktop::Arrange(const std::function<QPoint(const QImage&)>& find, QP
     }
     // A window's corner just inside it: the press lands on the window, not on its frame.
     MoveWindow(at + QPoint(10, 10), wanted - at);
-    // Weston keeps a window's frame below its panel: the window goes as near as it lets it.
+    parkPointer();
     const QPoint before = at;
     WaitFor([&] { return seen() && at != before; }, kShowTimeoutMs);
     QThread::msleep(300);
@@ -72,10 +86,4 @@ QPoint DragDesktop::Arrange(const std::function<QPoint(const QImage&)>& find, QP
 
 void DragDesktop::MoveWindow(QPoint from, QPoint by) {
     x_.Drag(from, from + by, QStringLiteral("super"));
-}
-
-void DragDesktop::FocusProgram() {
-    if (weston_) {
-        FocusCompositorWindow(x_);
-    }
 }

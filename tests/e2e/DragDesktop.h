@@ -23,17 +23,14 @@ class DragDesktop {
 
     // Why the desktop cannot be used; empty when it can.
     QString Failure() const;
-    // Starts the program with HOME in `home`, in the screen's top-left corner as far as the
-    // desktop lets it go; its first Clip's top-left corner once the empty grid shows, or
-    // (-1, -1).
+    // Starts the program with HOME in `home`, near the screen's top-left corner; its first
+    // Clip's top-left corner once the empty grid shows, or (-1, -1).
     QPoint StartProgram(const QString& home);
     // Starts another program on this desktop, as a client of its display.
     std::unique_ptr<QProcess> Start(const QString& program, const QStringList& arguments);
     // Waits until `find` sees a window in a screenshot; on weston, which places windows itself,
     // moves it so `find` sees it at `wanted`. Where it is then, or (-1, -1) when it did not show.
     QPoint Arrange(const std::function<QPoint(const QImage&)>& find, QPoint wanted);
-    // Gives the keyboard to the program's window; keys then go there.
-    void FocusProgram();
     XvfbSession& X() { return x_; }
     // The program's main window on the X server; empty on weston.
     const QString& ProgramWindow() const { return programWindow_; }

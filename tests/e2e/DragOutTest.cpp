@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -86,6 +87,27 @@ class DragOut : public ::testing::TestWithParam<Kind> {
 
     void DragClipOut(int i) { desktop->X().Drag(ClipCentre(i), TargetAt() + kInside); }
 
+    // The same, letting go only once the program has the picture ready: Qt's Wayland receivers
+    // give up on data that does not begin within a second, and a large picture's PNG takes
+    // longer than that from the start of the drag.
+    void DragClipOutWhenReady(int i) {
+        const QString file = QStringLiteral("Clip %1.png").arg(i);
+        desktop->X().Drag(ClipCentre(i), TargetAt() + kInside, {}, [&] {
+            WaitFor([&] { return !DragOutFiles().filter(file).isEmpty(); }, 60000);
+        });
+    }
+
+    // The files the program offers to drags, in its private folders.
+    QStringList DragOutFiles() const {
+        QStringList files;
+        QDirIterator it(home.filePath(QStringLiteral(".cache/vistrel/drag-out")), QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            files << it.next();
+        }
+        return files;
+    }
+
     // Fills Clips 0, 1, ... with the pictures as files dropped from a file manager do: several
     // at once, which land in the empty Clips without a question.
     void FillClips(const std::vector<TBitmap>& pictures) {
@@ -144,7 +166,8 @@ class DragOut : public ::testing::TestWithParam<Kind> {
     QString output;
 };
 
-// What only the X server shows: its windows' names, and its limit on one request.
+// What only the X server shows: its windows' names, and its limit on one request. (Escape, too:
+// on weston it reaches no drag from xdotool, the program's drop going through.)
 class DragOutOnX11 : public DragOut {};
 
 std::string DesktopName(const ::testing::TestParamInfo<Kind>& info) {
@@ -161,11 +184,11 @@ TEST_P(DragOut, SmallAndLargePicturesArriveAsAWholeFileAndAsImageData) {
 
     DragClipOut(0);
     ExpectReceived(small, QStringLiteral("Clip 0.png"));
-    DragClipOut(1);
+    DragClipOutWhenReady(1);
     ExpectReceived(large, QStringLiteral("Clip 1.png"));
 }
 
-TEST_P(DragOut, EscapeCancelsAndADropOnTheProgramsOwnWindowChangesNothing) {
+TEST_P(DragOutOnX11, EscapeCancelsAndADropOnTheProgramsOwnWindowChangesNothing) {
     ASSERT_NO_FATAL_FAILURE(StartWithShowFull(false));
     const TBitmap picture = Picture(Gradient(200, 150));
     ASSERT_NO_FATAL_FAILURE(FillClips({picture, picture}));
@@ -177,7 +200,6 @@ TEST_P(DragOut, EscapeCancelsAndADropOnTheProgramsOwnWindowChangesNothing) {
     const auto moveTo = [&](QPoint at) {
         xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
     };
-    desktop->FocusProgram();
     moveTo(ClipCentre(0));
     xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
     for (int step = 1; step <= 3; ++step) {

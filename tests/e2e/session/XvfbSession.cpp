@@ -189,7 +189,8 @@ qint64 XvfbSession::ProgramPeakMemory() const {
     return -1;
 }
 
-void XvfbSession::Drag(QPoint from, QPoint to, const QString& heldKey) {
+void XvfbSession::Drag(QPoint from, QPoint to, const QString& heldKey,
+                       const std::function<void()>& beforeRelease) {
     const auto move = [this](QPoint at) {
         Run(QStringLiteral("xdotool"),
             {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
@@ -205,6 +206,9 @@ void XvfbSession::Drag(QPoint from, QPoint to, const QString& heldKey) {
         move(from + (to - from) * step / kSteps);
     }
     QThread::msleep(200);
+    if (beforeRelease) {
+        beforeRelease();
+    }
     Run(QStringLiteral("xdotool"), {QStringLiteral("mouseup"), QStringLiteral("1")});
     if (!heldKey.isEmpty()) {
         Run(QStringLiteral("xdotool"), {QStringLiteral("keyup"), heldKey});
