@@ -17,6 +17,9 @@ const QString kQtImage = QStringLiteral("application/x-qt-image");
 // libdeflate's fastest real compression: a dropped file may be uploaded or kept, so it is
 // worth a little time to make it a third of the stored size.
 constexpr int kDraggedPngLevel = 1;
+// Qt renders its image in each type its image writers know, only once it has the image. The
+// wordiest of them, XPM, takes up to four characters a pixel and a line for each colour.
+constexpr qsizetype kMostRenderedBytesPerPixel = 24;
 
 }  // namespace
 
@@ -55,8 +58,12 @@ void MakePicture(TPictureWork& work, const std::function<TBitmap()>& fetch,
 
 }  // namespace
 
-TPictureOffer::TPictureOffer(std::function<TBitmap()> fetch, QString filePath)
-    : work_(std::make_shared<TPictureWork>()), filePath_(std::move(filePath)) {
+TPictureOffer::TPictureOffer(std::function<TBitmap()> fetch, QString filePath,
+                             qsizetype imageDataLimit, bool withImage)
+    : work_(std::make_shared<TPictureWork>()),
+      filePath_(std::move(filePath)),
+      imageDataLimit_(imageDataLimit),
+      withImage_(withImage) {
     auto make = [work = work_, fetch = std::move(fetch), filePath = filePath_] {
         MakePicture(*work, fetch, filePath);
         work->done.set_value();
@@ -72,7 +79,7 @@ TPictureOffer::TPictureOffer(std::function<TBitmap()> fetch, QString filePath)
 TPictureOffer::~TPictureOffer() = default;
 
 QStringList TPictureOffer::formats() const {
-    return {kUriList, kPng, kQtImage};
+    return withImage_ ? QStringList{kUriList, kPng, kQtImage} : QStringList{kUriList, kPng};
 }
 
 void TPictureOffer::WaitUntilReady() const {
@@ -80,29 +87,43 @@ void TPictureOffer::WaitUntilReady() const {
 }
 
 QString TPictureOffer::Refusal() const {
-    if (!askedForFile_ && !askedForImage_) {
+    if (!asked_ || delivered_) {
         return {};
     }
     WaitUntilReady();
     if (!work_->pictureError.isEmpty()) {
         return work_->pictureError;
     }
-    return askedForImage_ ? QString() : work_->fileError;
+    if (!work_->fileError.isEmpty()) {
+        return work_->fileError;
+    }
+    return QStringLiteral(
+        "The picture is too large for the other program to take as image data; drop it where "
+        "a file is taken");
 }
 
 QVariant TPictureOffer::retrieveData(const QString& mimeType, QMetaType /*type*/) const {
-    const bool file = mimeType == kUriList;
-    if (!file && mimeType != kPng && mimeType != kQtImage) {
+    if (!formats().contains(mimeType)) {
         return {};
     }
-    (file ? askedForFile_ : askedForImage_) = true;
+    asked_ = true;
     WaitUntilReady();
-    if (file) {
+    const QVariant data = Delivery(mimeType);
+    delivered_ = delivered_ || data.isValid();
+    return data;
+}
+
+QVariant TPictureOffer::Delivery(const QString& mimeType) const {
+    if (mimeType == kUriList) {
         const bool whole = work_->pictureError.isEmpty() && work_->fileError.isEmpty();
         return whole ? QVariant(QVariantList{QUrl::fromLocalFile(filePath_)}) : QVariant();
     }
     if (mimeType == kPng) {
-        return work_->png.isEmpty() ? QVariant() : QVariant(work_->png);
+        const QByteArray& png = work_->png;
+        return png.isEmpty() || png.size() > imageDataLimit_ ? QVariant() : QVariant(png);
     }
-    return work_->image.isNull() ? QVariant() : QVariant(work_->image);
+    const QImage& image = work_->image;
+    const bool fits = !image.isNull() && qsizetype(image.width()) * image.height() <=
+                                             imageDataLimit_ / kMostRenderedBytesPerPixel;
+    return fits ? QVariant(image) : QVariant();
 }

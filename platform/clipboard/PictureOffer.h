@@ -2,6 +2,7 @@
 
 #include <QMimeData>
 #include <functional>
+#include <limits>
 #include <memory>
 
 #include "platform/image/Bitmap.h"
@@ -12,28 +13,38 @@ struct TPictureWork;
 // data (image/png, and Qt's image, which the desktop offers in its other image types). The
 // picture is fetched and encoded on a thread of its own from the moment the offer is made; a
 // program that asks before that is done waits for it. The file appears under its final name
-// only once it is whole.
+// only once it is whole. Image data larger than `imageDataLimit` bytes is refused; the file
+// carries a picture of any size. Without `withImage` the offer holds the PNG alone, not Qt's
+// image, so the desktop renders the picture in no other type.
 class TPictureOffer : public QMimeData {
   public:
+    static constexpr qsizetype kNoLimit = std::numeric_limits<qsizetype>::max();
+
     // `fetch` runs on the offer's thread: it must touch nothing the caller changes meanwhile.
     // An empty `filePath` offers no file (its folder could not be made).
-    TPictureOffer(std::function<TBitmap()> fetch, QString filePath);
+    TPictureOffer(std::function<TBitmap()> fetch, QString filePath,
+                  qsizetype imageDataLimit = kNoLimit, bool withImage = true);
     ~TPictureOffer() override;
 
     QStringList formats() const override;
     // Waits until the picture is encoded and its file written, or failed.
     void WaitUntilReady() const;
-    // Why the receiver got nothing of what it asked for: the picture could not be had, or only
-    // the file was asked for and it could not be written. Empty when nothing was asked for or
-    // something was delivered.
+    // Why the receiver got nothing of what it asked for: the picture could not be had, the file
+    // could not be written, or the image data was too large to hand over. Empty when nothing
+    // was asked for or something was delivered.
     QString Refusal() const;
 
   protected:
     QVariant retrieveData(const QString& mimeType, QMetaType type) const override;
 
   private:
+    // What a receiver asking for `mimeType` gets once the picture is made; invalid for nothing.
+    QVariant Delivery(const QString& mimeType) const;
+
     std::shared_ptr<TPictureWork> work_;
     QString filePath_;
-    mutable bool askedForFile_ = false;
-    mutable bool askedForImage_ = false;
+    qsizetype imageDataLimit_;
+    bool withImage_;
+    mutable bool asked_ = false;
+    mutable bool delivered_ = false;
 };

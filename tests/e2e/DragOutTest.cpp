@@ -1,27 +1,33 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "DragDesktop.h"
+#include "OtherWindows.h"
 #include "Polling.h"
 #include "ScreenChecks.h"
-#include "XvfbSession.h"
 #include "platform/base/FileIO.h"
 #include "platform/codecs/BmpWriter.h"
 
 namespace {
 
+using Kind = DragDesktop::Kind;
+
 constexpr int kClipPitch = 184;
 constexpr int kThumbnailEdge = 139;
-// Both other programs' windows, clear of the main window on the 1280 x 1024 screen.
-const QPoint kSourceAt(1150, 900);
-const QPoint kTargetAt(1150, 740);
+// The other windows go below the grid, clear of the main window, where both desktops have room.
+const QPoint kSourceFromGrid(700, 3 * kClipPitch + 40);
+const QPoint kTargetFromGrid(900, 3 * kClipPitch + 40);
+const QPoint kViewerFromGrid(300, 3 * kClipPitch + 40);
 const QPoint kInside(60, 60);
 
-TBitmap Picture(int width, int height) {
+TBitmap Picture(const QImage& image) {
     TBitmap bitmap;
-    bitmap.SetImage(Gradient(width, height), TPixelFormat::pf24bit);
+    bitmap.SetImage(image, TPixelFormat::pf24bit);
     return bitmap;
 }
 
@@ -29,22 +35,22 @@ QImage Rgb(const QImage& image) {
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
-class DragOutToAnotherProgram : public ::testing::Test {
+std::function<QPoint(const QImage&)> FlatWindow(QRgb colour) {
+    return [colour](const QImage& shot) { return FindFlatSquare(shot, colour, 40); };
+}
+
+class DragOut : public ::testing::TestWithParam<Kind> {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(session.Started()) << "Xvfb did not start";
-        // A press would open the viewer with the option that is on by default.
-        QDir().mkpath(home.filePath(QStringLiteral("Documents")));
-        WriteWholeFile(home.filePath(QStringLiteral("Documents/Vistrel.ini")),
-                       "[Options]\r\ncbRollOver=0\r\ncbShowFull=0\r\n");
-        ASSERT_FALSE(session.StartProgram(home.path()).isEmpty())
-            << "no window titled Vistrel appeared";
-        ASSERT_TRUE(ShowsEmptyGrid(session.ScreenWhere(ShowsTheEmptyGrid), &firstClip))
-            << "no empty grid on screen";
-        target = session.Start(
-            QStringLiteral(VISTREL_DROP_TARGET),
-            {QString::number(kTargetAt.x()), QString::number(kTargetAt.y()), received.path()});
-        ASSERT_FALSE(session.WaitForWindow(QStringLiteral("^Drop Target$"), 10000).isEmpty());
+        if (GetParam() == Kind::Wayland) {
+            for (const char* tool : {"weston", "xdotool"}) {
+                if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
+                    GTEST_SKIP() << tool << " is not installed";
+                }
+            }
+        }
+        desktop = std::make_unique<DragDesktop>(GetParam());
+        ASSERT_EQ(desktop->Failure(), QString());
     }
 
     void TearDown() override {
@@ -56,9 +62,50 @@ class DragOutToAnotherProgram : public ::testing::Test {
         }
     }
 
+    // Starts the program with "Show Full Image with Left Mouse Click" as given, and the drop
+    // target below its grid.
+    void StartWithShowFull(bool showFull) {
+        QDir().mkpath(home.filePath(QStringLiteral("Documents")));
+        WriteWholeFile(home.filePath(QStringLiteral("Documents/Vistrel.ini")),
+                       QByteArray("[Options]\r\ncbRollOver=0\r\ncbShowFull=") +
+                           (showFull ? "1" : "0") + "\r\n");
+        firstClip = desktop->StartProgram(home.path());
+        ASSERT_NE(firstClip, QPoint(-1, -1)) << "no empty grid on screen";
+        target = desktop->Start(
+            QStringLiteral(VISTREL_DROP_TARGET),
+            {QString::number(TargetAt().x()), QString::number(TargetAt().y()), received.path()});
+        ASSERT_EQ(desktop->Arrange(FlatWindow(kDropTargetColour), TargetAt()), TargetAt())
+            << "the drop target is not where the test put it";
+    }
+
+    QPoint TargetAt() const { return firstClip + kTargetFromGrid; }
+
     QPoint ClipCentre(int i) const {
         return firstClip + QPoint(kClipPitch * (i % 6) + kThumbnailEdge / 2,
                                   kClipPitch * (i / 6) + kThumbnailEdge / 2);
+    }
+
+    void DragClipOut(int i) { desktop->X().Drag(ClipCentre(i), TargetAt() + kInside); }
+
+    // The same, letting go only once the program has the picture ready: Qt's Wayland receivers
+    // give up on data that does not begin within a second, and a large picture's PNG takes
+    // longer than that from the start of the drag.
+    void DragClipOutWhenReady(int i) {
+        const QString file = QStringLiteral("Clip %1.png").arg(i);
+        desktop->X().Drag(ClipCentre(i), TargetAt() + kInside, {}, [&] {
+            WaitFor([&] { return !DragOutFiles().filter(file).isEmpty(); }, 60000);
+        });
+    }
+
+    // The files the program offers to drags, in its private folders.
+    QStringList DragOutFiles() const {
+        QStringList files;
+        QDirIterator it(home.filePath(QStringLiteral(".cache/vistrel/drag-out")), QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            files << it.next();
+        }
+        return files;
     }
 
     // Fills Clips 0, 1, ... with the pictures as files dropped from a file manager do: several
@@ -69,15 +116,18 @@ class DragOutToAnotherProgram : public ::testing::Test {
             files << home.filePath(QStringLiteral("picture%1.bmp").arg(i));
             WriteWholeFile(files.back(), WriteBmp(pictures[i]));
         }
-        source = session.Start(
+        const QPoint sourceAt = firstClip + kSourceFromGrid;
+        source = desktop->Start(
             QStringLiteral(VISTREL_DRAG_SOURCE),
-            QStringList{QString::number(kSourceAt.x()), QString::number(kSourceAt.y())} + files);
-        ASSERT_FALSE(session.WaitForWindow(QStringLiteral("^Drag Source$"), 10000).isEmpty());
-        session.Drag(kSourceAt + kInside, ClipCentre(8));
+            QStringList{QString::number(sourceAt.x()), QString::number(sourceAt.y())} + files);
+        ASSERT_EQ(desktop->Arrange(FlatWindow(kDragSourceColour), sourceAt), sourceAt)
+            << "the drag source is not where the test put it";
+        desktop->X().Drag(sourceAt + kInside, ClipCentre(8));
         const int last = static_cast<int>(pictures.size()) - 1;
         ASSERT_TRUE(WaitFor(
             [&] {
-                return !IsBlackSquare(session.Screenshot(), ClipCentre(last) - QPoint(5, 5), 10);
+                return !IsBlackSquare(desktop->X().Screenshot(), ClipCentre(last) - QPoint(5, 5),
+                                      10);
             },
             60000))
             << "the dropped files did not fill the Clips";
@@ -106,36 +156,46 @@ class DragOutToAnotherProgram : public ::testing::Test {
             << "the image data does not hold the Clip's pixels";
     }
 
-    // Before the session: removed only once the session has ended the program writing in it.
+    // Before the desktop: removed only once the desktop has ended the program writing in it.
     QTemporaryDir home;
     QTemporaryDir received;
-    XvfbSession session;
+    std::unique_ptr<DragDesktop> desktop;
     QPoint firstClip;
     std::unique_ptr<QProcess> source;
     std::unique_ptr<QProcess> target;
     QString output;
 };
 
+// What only the X server shows: its windows' names, and its limit on one request. (Escape, too:
+// on weston it reaches no drag from xdotool, the program's drop going through.)
+class DragOutOnX11 : public DragOut {};
+
+std::string DesktopName(const ::testing::TestParamInfo<Kind>& info) {
+    return info.param == Kind::X11 ? "X11" : "Wayland";
+}
+
 }  // namespace
 
-TEST_F(DragOutToAnotherProgram, SmallAndLargePicturesArriveAsAWholeFileAndAsImageData) {
-    const TBitmap small = Picture(200, 150);
-    const TBitmap large = Picture(6000, 4000);
-    FillClips({small, large});
+TEST_P(DragOut, SmallAndLargePicturesArriveAsAWholeFileAndAsImageData) {
+    ASSERT_NO_FATAL_FAILURE(StartWithShowFull(false));
+    const TBitmap small = Picture(Gradient(200, 150));
+    const TBitmap large = Picture(Gradient(6000, 4000));
+    ASSERT_NO_FATAL_FAILURE(FillClips({small, large}));
 
-    session.Drag(ClipCentre(0), kTargetAt + kInside);
+    DragClipOut(0);
     ExpectReceived(small, QStringLiteral("Clip 0.png"));
-    session.Drag(ClipCentre(1), kTargetAt + kInside);
+    DragClipOutWhenReady(1);
     ExpectReceived(large, QStringLiteral("Clip 1.png"));
 }
 
-TEST_F(DragOutToAnotherProgram, EscapeCancelsAndADropOnTheProgramsOwnWindowChangesNothing) {
-    const TBitmap picture = Picture(200, 150);
-    FillClips({picture, picture});
+TEST_P(DragOutOnX11, EscapeCancelsAndADropOnTheProgramsOwnWindowChangesNothing) {
+    ASSERT_NO_FATAL_FAILURE(StartWithShowFull(false));
+    const TBitmap picture = Picture(Gradient(200, 150));
+    ASSERT_NO_FATAL_FAILURE(FillClips({picture, picture}));
 
     // Escape while over the other program, then letting go there: nothing is dropped.
     const auto xdotool = [this](const QStringList& arguments) {
-        session.Run(QStringLiteral("xdotool"), arguments);
+        desktop->X().Run(QStringLiteral("xdotool"), arguments);
     };
     const auto moveTo = [&](QPoint at) {
         xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
@@ -145,16 +205,83 @@ TEST_F(DragOutToAnotherProgram, EscapeCancelsAndADropOnTheProgramsOwnWindowChang
     for (int step = 1; step <= 3; ++step) {
         moveTo(ClipCentre(0) + QPoint(15 * step, 0));
     }
-    moveTo(kTargetAt + kInside);
-    moveTo(kTargetAt + kInside + QPoint(5, 5));
+    moveTo(TargetAt() + kInside);
+    moveTo(TargetAt() + kInside + QPoint(5, 5));
     xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
     xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
 
-    session.Drag(ClipCentre(0), ClipCentre(5));
+    desktop->X().Drag(ClipCentre(0), ClipCentre(5));
     // The program takes its events in order: once the next drag is over, this one was seen.
     // The drops are told apart by their Clip: a drop of Clip 0 first was the cancelled one.
-    session.Drag(ClipCentre(1), kTargetAt + kInside);
+    DragClipOut(1);
     ExpectReceived(picture, QStringLiteral("Clip 1.png"));
-    EXPECT_TRUE(IsBlackSquare(session.Screenshot(), ClipCentre(5) - QPoint(60, 60), 120))
+    EXPECT_TRUE(IsBlackSquare(desktop->X().Screenshot(), ClipCentre(5) - QPoint(60, 60), 120))
         << "the drag onto the program's own window filled a Clip";
 }
+
+TEST_P(DragOut, WithShowFullThePressOpensTheViewerWhosePictureDragsOut) {
+    ASSERT_NO_FATAL_FAILURE(StartWithShowFull(true));
+    const TBitmap first = Picture(Gradient(200, 150));
+    const TBitmap second = Picture(Gradient(150, 200));
+    ASSERT_NO_FATAL_FAILURE(FillClips({first, second}));
+    const auto viewer = [this](const TBitmap& picture) {
+        return desktop->Arrange(
+            [&](const QImage& shot) { return FindPicture(shot, picture.Image()); },
+            firstClip + kViewerFromGrid);
+    };
+
+    // The press on Clip 0 opens the viewer; the move that follows drags nothing.
+    DragClipOut(0);
+    const QPoint firstShown = viewer(first);
+    ASSERT_NE(firstShown, QPoint(-1, -1)) << "the press did not open the viewer";
+    // A click on the viewer's picture closes it.
+    desktop->X().Drag(firstShown + kInside, firstShown + kInside);
+    ASSERT_TRUE(WaitFor(
+        [&] { return FindPicture(desktop->X().Screenshot(), first.Image()) == QPoint(-1, -1); },
+        10000));
+
+    desktop->X().Drag(ClipCentre(1), ClipCentre(1));
+    const QPoint secondShown = viewer(second);
+    ASSERT_NE(secondShown, QPoint(-1, -1)) << "the click did not open the viewer";
+    desktop->X().Drag(secondShown + kInside, TargetAt() + kInside);
+    // A drop of Clip 0 first came from the press on the grid.
+    ExpectReceived(second, QStringLiteral("Clip 1.png"));
+}
+
+TEST_P(DragOutOnX11, CtrlPressShowsItsMessageAndStartsNoDrag) {
+    ASSERT_NO_FATAL_FAILURE(StartWithShowFull(false));
+    const TBitmap picture = Picture(Gradient(200, 150));
+    ASSERT_NO_FATAL_FAILURE(FillClips({picture, picture}));
+    XvfbSession& x = desktop->X();
+
+    x.Drag(ClipCentre(0), TargetAt() + kInside, QStringLiteral("ctrl"));
+    const QString message =
+        x.WaitForWindow(QStringLiteral("^Vistrel$"), 10000, desktop->ProgramWindow());
+    ASSERT_FALSE(message.isEmpty()) << "Ctrl+press showed no message";
+    x.Run(QStringLiteral("xdotool"),
+          {QStringLiteral("windowfocus"), QStringLiteral("--sync"), message});
+    x.Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+
+    // A drop of Clip 0 first came from the Ctrl+press.
+    DragClipOut(1);
+    ExpectReceived(picture, QStringLiteral("Clip 1.png"));
+}
+
+// Image data too large for one X request would break the program's connection: the receiver
+// gets the file alone, and the program goes on.
+TEST_P(DragOutOnX11, APictureTooLargeForOneRequestGoesAsItsFileAlone) {
+    ASSERT_NO_FATAL_FAILURE(StartWithShowFull(false));
+    const TBitmap noise = Picture(Noise(3000, 2000));
+    const TBitmap small = Picture(Gradient(200, 150));
+    ASSERT_NO_FATAL_FAILURE(FillClips({noise, small}));
+
+    DragClipOut(0);
+    EXPECT_EQ(NextDrop(120000), QStringLiteral("dropped file:Clip 0.png"));
+    EXPECT_EQ(Rgb(QImage(received.filePath(QStringLiteral("file.png")))), Rgb(noise.Image()));
+    DragClipOut(1);
+    ExpectReceived(small, QStringLiteral("Clip 1.png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, DragOut, ::testing::Values(Kind::X11, Kind::Wayland),
+                         DesktopName);
+INSTANTIATE_TEST_SUITE_P(Desktops, DragOutOnX11, ::testing::Values(Kind::X11), DesktopName);

@@ -1,5 +1,7 @@
 #include "ScreenChecks.h"
 
+#include <algorithm>
+
 namespace {
 constexpr QRgb kBlack = qRgb(0, 0, 0);
 }
@@ -61,4 +63,55 @@ bool ShowsEmptyGrid(const QImage& shot, QPoint* first) {
 
 bool ShowsTheEmptyGrid(const QImage& shot) {
     return ShowsEmptyGrid(shot);
+}
+
+QImage Noise(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    quint32 state = 12345;
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            state = state * 1664525u + 1013904223u;
+            line[x] = 0xff000000u | (state >> 8);
+        }
+    }
+    return image;
+}
+
+QPoint FindFlatSquare(const QImage& shot, QRgb colour, int edge) {
+    for (int y = 0; y + edge <= shot.height(); ++y) {
+        for (int x = 0; x + edge <= shot.width(); ++x) {
+            if (shot.pixel(x, y) != colour) {
+                continue;
+            }
+            bool flat = true;
+            for (int dy = 0; flat && dy < edge; ++dy) {
+                for (int dx = 0; flat && dx < edge; ++dx) {
+                    flat = shot.pixel(x + dx, y + dy) == colour;
+                }
+            }
+            if (flat) {
+                return {x, y};
+            }
+        }
+    }
+    return {-1, -1};
+}
+
+QPoint FindPicture(const QImage& shot, const QImage& picture) {
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    const int width = std::min(rgb.width(), 16);
+    for (int y = 0; y + rgb.height() <= shot.height(); ++y) {
+        for (int x = 0; x + rgb.width() <= shot.width(); ++x) {
+            bool same = true;
+            for (int dx = 0; same && dx < width; ++dx) {
+                same = shot.pixel(x + dx, y) == rgb.pixel(dx, 0) &&
+                       shot.pixel(x + dx, y + rgb.height() - 1) == rgb.pixel(dx, rgb.height() - 1);
+            }
+            if (same) {
+                return {x, y};
+            }
+        }
+    }
+    return {-1, -1};
 }

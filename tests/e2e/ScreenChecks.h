@@ -5,6 +5,15 @@
 
 // A picture whose every pixel differs from its neighbours, so a single wrong pixel shows.
 QImage Gradient(int width, int height);
+// A picture of random pixels, the same at every call: its PNG is as large as the pixels.
+QImage Noise(int width, int height);
+
+// The top-left corner of the first square of the given edge all in `colour`, scanning rows from
+// the top; (-1, -1) when there is none.
+QPoint FindFlatSquare(const QImage& shot, QRgb colour, int edge);
+// Where the shot shows `picture` at its own size (its first and last rows begin there); (-1, -1)
+// when nowhere.
+QPoint FindPicture(const QImage& shot, const QImage& picture);
 
 // Whether the square of the given edge at topLeft is black throughout.
 bool IsBlackSquare(const QImage& shot, QPoint topLeft, int edge);

@@ -32,11 +32,13 @@ WestonSession::WestonSession(Backend backend, const QString& xDisplay)
     if (backend == Backend::Headless) {
         arguments << QStringLiteral("--backend=headless-backend.so");
     } else {
+        arguments << QStringLiteral("--backend=x11-backend.so");
         // Windows fill the output: no panel to hit by mistake, no placement that could push
         // the grid off the output. (The kiosk shell shows only the focused window of a seat,
         // so the seatless headless output keeps the desktop shell.)
-        arguments << QStringLiteral("--backend=x11-backend.so")
-                  << QStringLiteral("--shell=kiosk-shell.so");
+        if (backend == Backend::InsideXServer) {
+            arguments << QStringLiteral("--shell=kiosk-shell.so");
+        }
         environment.insert(QStringLiteral("DISPLAY"), xDisplay);
     }
     weston_.setProcessEnvironment(environment);

@@ -14,10 +14,12 @@
 //
 // Weston's headless backend has no seat, so there is no keyboard, pointer or clipboard on it;
 // a session that needs them runs weston's X11 backend inside a private X server instead, whose
-// window forwards xdotool's keys and clicks to the compositor as a real seat's input.
+// window forwards xdotool's keys and clicks to the compositor as a real seat's input. There the
+// kiosk shell shows one window filling the output; the desktop shell shows several side by side,
+// placed by weston, and moves them with Super and a drag.
 class WestonSession {
   public:
-    enum class Backend { Headless, InsideXServer };
+    enum class Backend { Headless, InsideXServer, DesktopInsideXServer };
 
     // `xDisplay` is the X server of the InsideXServer backend.
     explicit WestonSession(Backend backend, const QString& xDisplay = {});

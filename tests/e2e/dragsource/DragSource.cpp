@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <cstdio>
 
+#include "OtherWindows.h"
+
 namespace {
 
 class DragSource : public QWidget {
@@ -47,7 +49,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     DragSource source(arguments.mid(3));
-    source.setGeometry(arguments[1].toInt(), arguments[2].toInt(), 120, 120);
-    source.show();
+    ShowFlat(source, kDragSourceColour, arguments[1].toInt(), arguments[2].toInt());
     return QApplication::exec();
 }

@@ -3,6 +3,7 @@
 // data (image/png), and keeps what it got in a folder of the test's. It prints "dropped" with
 // what it received once a drop is over.
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -12,6 +13,8 @@
 #include <QUrl>
 #include <QWidget>
 #include <cstdio>
+
+#include "OtherWindows.h"
 
 namespace {
 
@@ -23,6 +26,19 @@ bool Keep(const QString& path, const QByteArray& bytes) {
 QByteArray ReadFile(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Qt's Wayland offer gives up on a pipe silent for a second, as a source that makes a large
+// picture's PNG when the drag starts is at first; other toolkits' receivers wait for it. This one
+// waits as they do, asking again for a while.
+QByteArray ImageData(const QMimeData& data) {
+    const bool wayland = QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
+    const QDeadlineTimer deadline(wayland ? 60000 : 0);
+    QByteArray bytes = data.data(QStringLiteral("image/png"));
+    while (bytes.isEmpty() && !deadline.hasExpired()) {
+        bytes = data.data(QStringLiteral("image/png"));
+    }
+    return bytes;
 }
 
 class DropTarget : public QWidget {
@@ -44,8 +60,7 @@ class DropTarget : public QWidget {
                  ReadFile(urls[0].toLocalFile()))) {
             received << QStringLiteral("file:") + QFileInfo(urls[0].toLocalFile()).fileName();
         }
-        if (Keep(QDir(folder_).filePath(QStringLiteral("data.png")),
-                 data->data(QStringLiteral("image/png")))) {
+        if (Keep(QDir(folder_).filePath(QStringLiteral("data.png")), ImageData(*data))) {
             received << QStringLiteral("image/png");
         }
         event->acceptProposedAction();
@@ -68,7 +83,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     DropTarget target(arguments[3]);
-    target.setGeometry(arguments[1].toInt(), arguments[2].toInt(), 200, 200);
-    target.show();
+    ShowFlat(target, kDropTargetColour, arguments[1].toInt(), arguments[2].toInt());
     return QApplication::exec();
 }

@@ -198,12 +198,16 @@ qint64 XvfbSession::ProgramPeakMemory() const {
     return -1;
 }
 
-void XvfbSession::Drag(QPoint from, QPoint to) {
+void XvfbSession::Drag(QPoint from, QPoint to, const QString& heldKey,
+                       const std::function<void()>& beforeRelease) {
     const auto move = [this](QPoint at) {
         Run(QStringLiteral("xdotool"),
             {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
     };
     move(from);
+    if (!heldKey.isEmpty()) {
+        Run(QStringLiteral("xdotool"), {QStringLiteral("keydown"), heldKey});
+    }
     Run(QStringLiteral("xdotool"), {QStringLiteral("mousedown"), QStringLiteral("1")});
     constexpr int kSteps = 6;
     for (int step = 1; step <= kSteps; ++step) {
@@ -211,7 +215,13 @@ void XvfbSession::Drag(QPoint from, QPoint to) {
         move(from + (to - from) * step / kSteps);
     }
     QThread::msleep(200);
+    if (beforeRelease) {
+        beforeRelease();
+    }
     Run(QStringLiteral("xdotool"), {QStringLiteral("mouseup"), QStringLiteral("1")});
+    if (!heldKey.isEmpty()) {
+        Run(QStringLiteral("xdotool"), {QStringLiteral("keyup"), heldKey});
+    }
 }
 
 bool XvfbSession::SaveAs(const QString& path) {

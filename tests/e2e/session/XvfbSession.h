@@ -44,8 +44,11 @@ class XvfbSession {
     // The window's position on the screen.
     QPoint WindowPosition(const QString& windowId);
     // Presses the mouse at `from`, moves to `to` in a few steps and releases there, as a user
-    // drags files from a file manager; returns at once, the drop may be still under way.
-    void Drag(QPoint from, QPoint to);
+    // drags files from a file manager, holding `heldKey` (such as "ctrl") throughout when one is
+    // named; `beforeRelease` runs while the button is still down at `to`. Returns at once, the
+    // drop may be still under way.
+    void Drag(QPoint from, QPoint to, const QString& heldKey = {},
+              const std::function<void()>& beforeRelease = {});
     // Waits for the save dialog, gives it the keyboard, types `path` into its name field and
     // presses Return; false when no dialog opened.
     bool SaveAs(const QString& path);

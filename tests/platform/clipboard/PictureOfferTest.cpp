@@ -12,6 +12,8 @@
 
 namespace {
 
+const QString kPng = QStringLiteral("image/png");
+
 TBitmap Picture() {
     QImage image(40, 30, QImage::Format_RGB32);
     for (int y = 0; y < image.height(); ++y) {
@@ -106,4 +108,35 @@ TEST(DragOutFolder, IsPrivateAndOnlyTheFoldersOfEndedProgramsAreRemoved) {
     EXPECT_TRUE(QDir(own).exists());
     EXPECT_FALSE(QDir(abandoned).exists());
     EXPECT_TRUE(QDir(notAProgram).exists());
+}
+
+// Image data goes in one piece only where the desktop can carry it; the file, of any size, goes
+// all the same, and a receiver that asked for the image data alone is told why it got none.
+TEST(PictureOffer, ImageDataLargerThanTheLimitIsRefusedAndTheFileStillGoes) {
+    const TBitmap picture = Picture();
+    const qsizetype pngBytes = TPictureOffer(Fetch(picture), QString()).data(kPng).size();
+    const qsizetype pixels = qsizetype(picture.Width()) * picture.Height();
+    struct Case {
+        const char* name;
+        qsizetype limit;
+        bool png;
+        bool image;
+    };
+    for (const Case& c : {Case{"no limit", TPictureOffer::kNoLimit, true, true},
+                          Case{"the PNG fits, not every rendering", pngBytes, true, false},
+                          Case{"every rendering fits", pixels * 24, true, true},
+                          Case{"nothing fits", pngBytes - 1, false, false}}) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("Clip 0.png"));
+        TPictureOffer onlyImageData(Fetch(picture), path, c.limit);
+        EXPECT_EQ(!onlyImageData.data(kPng).isEmpty(), c.png);
+        EXPECT_EQ(onlyImageData.Refusal().isEmpty(), c.png);
+        EXPECT_EQ(!qvariant_cast<QImage>(onlyImageData.imageData()).isNull(), c.image);
+
+        TPictureOffer both(Fetch(picture), path, c.limit);
+        both.data(kPng);
+        EXPECT_EQ(both.urls(), QList<QUrl>{QUrl::fromLocalFile(path)});
+        EXPECT_TRUE(both.Refusal().isEmpty());
+    }
 }
