@@ -139,21 +139,24 @@ class CrashAndRestore : public ::testing::Test {
         ASSERT_FALSE(session.WaitForWindow(QStringLiteral("^Drag Source$"), 10000).isEmpty());
         const std::vector<QString> boxes = model.DropSeveral(numbers);
         session.Drag(kSourceAt + QPoint(60, 60), firstClip + QPoint(kThumbnailEdge / 2, 50));
-        // "Multiple Paste" or "No empty Clips": closed as the user does.
+        // "Multiple Paste" or "No empty Clips": closed as the user does. Each box comes once the
+        // file before it is read, seconds later for large pictures on a busy machine; a box left
+        // open would swallow the clicks of the commands that follow.
+        QString previous;
         for (const QString& text : boxes) {
             const QString box = session.WaitForWindow(text.startsWith(QStringLiteral("No empty"))
                                                           ? QStringLiteral("^Sorry$")
                                                           : QStringLiteral("^Multiple Paste$"),
-                                                      5000, mainWindow);
-            if (!box.isEmpty()) {
-                session.Run(QStringLiteral("xdotool"),
-                            {QStringLiteral("windowfocus"), QStringLiteral("--sync"), box});
-                session.Run(QStringLiteral("xdotool"),
-                            {QStringLiteral("key"), QStringLiteral("Return")});
-            }
+                                                      60000, previous);
+            ASSERT_FALSE(box.isEmpty()) << "no box saying: " << text.toStdString();
+            session.Run(QStringLiteral("xdotool"),
+                        {QStringLiteral("windowfocus"), QStringLiteral("--sync"), box});
+            session.Run(QStringLiteral("xdotool"),
+                        {QStringLiteral("key"), QStringLiteral("Return")});
+            previous = box;
         }
         // The source says how the drag ended once the program has taken the drop.
-        EXPECT_TRUE(WaitForSaying(*source, "dropped", 10000)) << "the drag did not end";
+        EXPECT_TRUE(WaitForSaying(*source, "dropped", 60000)) << "the drag did not end";
     }
 
     void Click(QPoint at) {
@@ -199,7 +202,7 @@ class CrashAndRestore : public ::testing::Test {
         Click(firstClip + kClearFromFirstClip);
         if (asks) {
             const QString box = session.WaitForWindow(
-                QStringLiteral("^Confirm Clear of all Images$"), 5000, mainWindow);
+                QStringLiteral("^Confirm Clear of all Images$"), 60000, mainWindow);
             ASSERT_FALSE(box.isEmpty()) << "Clear All asked nothing";
             session.Run(QStringLiteral("xdotool"),
                         {QStringLiteral("windowfocus"), QStringLiteral("--sync"), box});
