@@ -233,7 +233,10 @@ class CrashAndRestore : public ::testing::Test {
 
     // One command drawn at random, done the way the user does it.
     void RandomCommand() {
-        switch (random.bounded(12)) {
+        const int command = random.bounded(12);
+        // What ran before a failure, for the run that repeats it.
+        std::cout << "[ crash    ] command " << command << "\n";
+        switch (command) {
             case 0:
             case 1:
             case 2:
