@@ -41,7 +41,21 @@ const QPoint kSaveFromFirstClip(458 + 48 - 19, 8 + 20 - 129 - 22);
 
 const QPoint kClearFromFirstClip(349 + 48 - 19, 8 + 20 - 129 - 22);
 const QPoint kAddFromFirstClip(567 + 48 - 19, 8 + 20 - 129 - 22);
-const QPoint kSaveAllBoxFromFirstClip(467 + 8 - 19, 68 + 8 - 129 - 22);
+// The squares that show the marks of "Save All Clips" and "Confirm on Clear", 14 x 15.
+const QPoint kSaveAllMarkFromFirstClip(467 - 19, 69 - 129 - 22);
+const QPoint kConfirmMarkFromFirstClip(349 - 19, 69 - 129 - 22);
+
+// Whether the check box whose mark square is at `mark` shows its tick.
+bool ShowsTick(const QImage& shot, QPoint mark) {
+    int dark = 0;
+    for (int y = mark.y(); y < mark.y() + 15; ++y) {
+        for (int x = mark.x(); x < mark.x() + 14; ++x) {
+            const QRgb pixel = shot.pixel(x, y);
+            dark += qRed(pixel) < 90 && qGreen(pixel) < 90 && qBlue(pixel) < 90 ? 1 : 0;
+        }
+    }
+    return dark > 8;
+}
 
 // How many times larger the pictures are than the few thousand pixels of the default:
 // the run under load of the benchmarks makes them megapixels, so the journal's deadline counts.
@@ -95,8 +109,6 @@ class CrashAndRestore : public ::testing::Test {
     }
 
     void Start() {
-        // A killed program wrote no settings: the box is as the settings file has it.
-        saveAllChecked = true;
         mainWindow = session.StartProgram(home.path());
         ASSERT_FALSE(mainWindow.isEmpty()) << "no window titled Vistrel appeared";
     }
@@ -190,9 +202,33 @@ class CrashAndRestore : public ::testing::Test {
     }
 
     void CheckSaveAll(bool all) {
-        if (saveAllChecked != all) {
-            Click(firstClip + kSaveAllBoxFromFirstClip);
-            saveAllChecked = all;
+        ASSERT_TRUE(ClickUntilShown(kSaveAllMarkFromFirstClip, all)) << "Save All Clips stuck";
+    }
+
+    // Clicks the check box until the screen shows it as wanted: a click the program held off
+    // while it was busy is lost, and the user clicks again.
+    bool ClickUntilShown(QPoint markFromFirstClip, bool ticked) {
+        const QPoint mark = firstClip + markFromFirstClip;
+        const auto shown = [&] { return ShowsTick(session.Screenshot(), mark) == ticked; };
+        const QDeadlineTimer deadline(120000);
+        while (!deadline.hasExpired()) {
+            if (shown()) {
+                return true;
+            }
+            Click(mark + QPoint(7, 7));
+            WaitFor(shown, 2000);
+        }
+        return false;
+    }
+
+    // The program holds off clicks and keys while a command's work runs (a paste waiting for
+    // the owner, a drop or a save on its thread): a command given then is lost, as the user's
+    // would be. So each command waits until the program takes a click again: "Confirm on
+    // Clear", which changes no Clip, clicked off and on.
+    void WaitUntilTakingInput() {
+        for (const bool ticked : {false, true}) {
+            ASSERT_TRUE(ClickUntilShown(kConfirmMarkFromFirstClip, ticked))
+                << "the program took no click for two minutes";
         }
     }
 
@@ -233,6 +269,7 @@ class CrashAndRestore : public ::testing::Test {
 
     // One command drawn at random, done the way the user does it.
     void RandomCommand() {
+        ASSERT_NO_FATAL_FAILURE(WaitUntilTakingInput());
         const int command = random.bounded(12);
         // What ran before a failure, for the run that repeats it.
         std::cout << "[ crash    ] command " << command << "\n";
@@ -461,8 +498,6 @@ class CrashAndRestore : public ::testing::Test {
     qint64 killedAt = 0;
     int next = 1;
     int saves = 0;
-    // As the settings have it at first.
-    bool saveAllChecked = true;
     mutable std::map<int, QImage> pictures;
     std::unique_ptr<QProcess> owner;
     std::unique_ptr<QProcess> source;
