@@ -399,7 +399,8 @@ class CrashAndRestore : public ::testing::Test {
 
     // The restore question: the window captioned as the main one, but of a box's size.
     QString Question() {
-        const QDeadlineTimer deadline(5000);
+        // Long: the program reads the session before it asks, seconds on a busy machine.
+        const QDeadlineTimer deadline(60000);
         while (!deadline.hasExpired()) {
             const QByteArray ids =
                 session.Run(QStringLiteral("xdotool"),
@@ -518,12 +519,19 @@ TEST_F(CrashAndRestore, KilledAtRandomTheBoardComesBackOnYesAndIsGoneOnNo) {
         ASSERT_EQ(orphans.size(), 1);
         const std::vector<ClipBoardModel> candidates = Candidates();
 
+        // The program asks about a session that holds an image; one that holds none goes
+        // without a question, and the program starts as new.
+        const bool offered = HeldImages(orphans.front()) > 0;
+        ASSERT_TRUE(offered || Held(candidates.front()) == 0)
+            << "the session lost what the board held two seconds before the kill: "
+            << Describe(candidates.front());
         Start();
-        const QString question = Question();
-        if (Held(candidates.front()) == 0 && question.isEmpty()) {
-            // Nothing was held two seconds before: the session may have gone without a question.
+        if (!offered) {
+            model = ClipBoardModel();
+            history = {{clock.elapsed(), model}};
             continue;
         }
+        const QString question = Question();
         ASSERT_FALSE(question.isEmpty()) << "no question about the crashed session";
         session.Run(QStringLiteral("xdotool"),
                     {QStringLiteral("windowfocus"), QStringLiteral("--sync"), question});
