@@ -225,7 +225,8 @@ void XvfbSession::Drag(QPoint from, QPoint to, const QString& heldKey,
 }
 
 bool XvfbSession::SaveAs(const QString& path) {
-    const QString dialog = WaitForWindow(QStringLiteral("^Save As$"));
+    // Generous: Qt's file dialog takes seconds to build on a busy machine.
+    const QString dialog = WaitForWindow(QStringLiteral("^Save As$"), 60000);
     if (dialog.isEmpty()) {
         return false;
     }
