@@ -11,6 +11,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <csignal>
 #include <iostream>
 #include <map>
@@ -270,6 +271,9 @@ class CrashAndRestore : public ::testing::Test {
     // One command drawn at random, done the way the user does it.
     void RandomCommand() {
         ASSERT_NO_FATAL_FAILURE(WaitUntilTakingInput());
+        // The command before is done by now: its pictures reached their Clips no later, and
+        // the deadline counts from there, not from the keys that began it.
+        history.back().at = clock.elapsed();
         const int command = random.bounded(12);
         // What ran before a failure, for the run that repeats it.
         std::cout << "[ crash    ] command " << command << "\n";
@@ -522,7 +526,11 @@ TEST_F(CrashAndRestore, KilledAtRandomTheBoardComesBackOnYesAndIsGoneOnNo) {
         // The program asks about a session that holds an image; one that holds none goes
         // without a question, and the program starts as new.
         const bool offered = HeldImages(orphans.front()) > 0;
-        ASSERT_TRUE(offered || Held(candidates.front()) == 0)
+        // None held: right only if the board held none at some moment it may be restored as.
+        ASSERT_TRUE(offered || std::any_of(candidates.begin(), candidates.end(),
+                                           [this](const ClipBoardModel& board) {
+                                               return Held(board) == 0 && board.undoImage == 0;
+                                           }))
             << "the session lost what the board held two seconds before the kill: "
             << Describe(candidates.front());
         Start();
