@@ -1,7 +1,5 @@
 #include "DragDesktop.h"
 
-#include <QThread>
-
 #include "Polling.h"
 #include "ScreenChecks.h"
 
@@ -79,8 +77,13 @@ QPoint DragDesktop::Arrange(const std::function<QPoint(const QImage&)>& find, QP
     parkPointer();
     const QPoint before = at;
     WaitFor([&] { return seen() && at != before; }, kShowTimeoutMs);
-    QThread::msleep(300);
-    seen();
+    // The compositor may still be placing it: looked at until two looks agree.
+    WaitFor(
+        [&] {
+            const QPoint last = at;
+            return seen() && at == last;
+        },
+        kShowTimeoutMs);
     return at;
 }
 

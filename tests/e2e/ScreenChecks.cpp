@@ -65,14 +65,13 @@ bool ShowsTheEmptyGrid(const QImage& shot) {
     return ShowsEmptyGrid(shot);
 }
 
-QImage Noise(int width, int height) {
+QImage Noise(int width, int height, quint32 seed) {
     QImage image(width, height, QImage::Format_RGB32);
-    quint32 state = 12345;
     for (int y = 0; y < height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < width; ++x) {
-            state = state * 1664525u + 1013904223u;
-            line[x] = 0xff000000u | (state >> 8);
+            seed = seed * 1664525u + 1013904223u;
+            line[x] = 0xff000000u | (seed >> 8);
         }
     }
     return image;

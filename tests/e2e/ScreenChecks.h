@@ -6,7 +6,7 @@
 // A picture whose every pixel differs from its neighbours, so a single wrong pixel shows.
 QImage Gradient(int width, int height);
 // A picture of random pixels, the same at every call: its PNG is as large as the pixels.
-QImage Noise(int width, int height);
+QImage Noise(int width, int height, quint32 seed = 12345);
 
 // The top-left corner of the first square of the given edge all in `colour`, scanning rows from
 // the top; (-1, -1) when there is none.

@@ -10,25 +10,13 @@
 #include <thread>
 
 #include "Polling.h"
+#include "ScreenChecks.h"
 #include "XvfbSession.h"
 #include "platform/clipboard/SelectionNotify.h"
 #include "platform/clipboard/XCopyOwner.h"
 #include "platform/clipboard/XSelection.h"
 
 namespace {
-
-// Noise, so every picture differs from the others everywhere.
-QImage Noise(int width, int height, quint32 seed) {
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            seed = seed * 1664525u + 1013904223u;
-            row[x] = 0xFF000000u | (seed >> 8);
-        }
-    }
-    return image;
-}
 
 // A desktop's clipboard manager: it owns CLIPBOARD_MANAGER and, asked to save the clipboard,
 // reads its image before it answers.
