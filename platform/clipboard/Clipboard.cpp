@@ -1,18 +1,19 @@
 #include "platform/clipboard/Clipboard.h"
 
-#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QImageWriter>
 #include <QMimeData>
+#include <memory>
 #include <optional>
 
 #include "platform/base/BackgroundWork.h"
 #include "platform/base/CancelSignal.h"
 #include "platform/base/Error.h"
+#include "platform/clipboard/CopyEncoding.h"
 #include "platform/clipboard/ForeignOffer.h"
 #include "platform/clipboard/OfferedImage.h"
 #include "platform/clipboard/TransferLimits.h"
+#include "platform/clipboard/WaylandSources.h"
 #include "platform/clipboard/XCopyOwner.h"
 #include "platform/image/ImageLimits.h"
 #include "platform/image/Transparency.h"
@@ -20,20 +21,82 @@
 namespace {
 
 const QString kPng = QStringLiteral("image/png");
-
-// Qt's PNG writer makes a quality q into zlib's level (100 - q) * 9 / 91, so 90 is level 0: the
-// pixels are stored without compression, for the bytes are handed over at once, not kept.
-constexpr int kPngQualityUncompressed = 90;
+const QString kQtImage = QStringLiteral("application/x-qt-image");
 
 EPlatformError NoReadableImage() {
     return EPlatformError(QStringLiteral("The clipboard offers no image that can be read"));
 }
+
+// This program's copy, as Qt's clipboard holds it. On Wayland the copy types are streamed to
+// each reader apart from Qt, and no other type is offered: Qt would make each of its image types
+// whole, on the window's thread. Elsewhere Qt serves Qt's image and the PNG, made when first
+// asked for and kept for the next request.
+class ClipboardImage : public QMimeData {
+  public:
+    explicit ClipboardImage(QImage image)
+        : image_(std::move(image)),
+          streams_(OnWayland() ? std::make_shared<const TStreamOfType>(CopyStreams(image_))
+                               : nullptr) {
+        setImageData(image_);
+    }
+
+    const QImage& Image() const { return image_; }
+    // Null where Qt serves the copy.
+    const std::shared_ptr<const TStreamOfType>& Streams() const { return streams_; }
+
+    QStringList formats() const override {
+        if (streams_) {
+            QStringList types;
+            for (const TCopyType& type : kCopyTypes) {
+                if (QLatin1String(type.name) != kQtImage) {
+                    types.append(QLatin1String(type.name));
+                }
+            }
+            return types;
+        }
+        QStringList list = QMimeData::formats();
+        if (!list.contains(kPng)) {
+            list.prepend(kPng);
+        }
+        return list;
+    }
+
+  protected:
+    QVariant retrieveData(const QString& mimeType, QMetaType type) const override {
+        if (mimeType != kPng) {
+            return QMimeData::retrieveData(mimeType, type);
+        }
+        if (png_.isEmpty()) {
+            png_ = EncodeForCopy(image_, TCopyFormat::Png);
+        }
+        return png_;
+    }
+
+  private:
+    static TStreamOfType CopyStreams(const QImage& image) {
+        return [image](const QString& name) -> std::unique_ptr<CopyStream> {
+            for (const TCopyType& type : kCopyTypes) {
+                if (name == QLatin1String(type.name)) {
+                    return MakeCopyStream(image, type.format);
+                }
+            }
+            return nullptr;
+        };
+    }
+
+    QImage image_;
+    std::shared_ptr<const TStreamOfType> streams_;
+    mutable QByteArray png_;
+};
 
 // The image Qt's clipboard holds: this program's own, or, on the offscreen platform, the one a
 // test put there. The same order of preference as for other programs' offers: the types the
 // program reads itself first, since on X11 Qt makes its own image with Qt's readers from
 // whatever the owner offers.
 QImage OfferedImage(const QMimeData& data) {
+    if (const auto* own = dynamic_cast<const ClipboardImage*>(&data)) {
+        return FlattenOverWhite(own->Image());
+    }
     for (const QString& format : {kPng, QStringLiteral("image/jpeg")}) {
         if (data.hasFormat(format)) {
             return DecodeOfferedImage(data.data(format), format);
@@ -73,40 +136,6 @@ std::optional<QImage> ForeignImage(ForeignOffer& offer, const QString& type) {
     }
     return image;
 }
-
-// Qt's image data alone is served as BMP on Wayland, and some programs take only PNG: the
-// PNG bytes are made when a program first asks for them and kept for the next request.
-class ClipboardImage : public QMimeData {
-  public:
-    explicit ClipboardImage(QImage image) : image_(std::move(image)) { setImageData(image_); }
-
-    QStringList formats() const override {
-        QStringList list = QMimeData::formats();
-        if (!list.contains(kPng)) {
-            list.prepend(kPng);
-        }
-        return list;
-    }
-
-  protected:
-    QVariant retrieveData(const QString& mimeType, QMetaType type) const override {
-        if (mimeType != kPng) {
-            return QMimeData::retrieveData(mimeType, type);
-        }
-        if (png_.isEmpty()) {
-            QBuffer buffer(&png_);
-            buffer.open(QIODevice::WriteOnly);
-            QImageWriter writer(&buffer, "png");
-            writer.setQuality(kPngQualityUncompressed);
-            writer.write(image_);
-        }
-        return png_;
-    }
-
-  private:
-    QImage image_;
-    mutable QByteArray png_;
-};
 
 }  // namespace
 
@@ -176,5 +205,7 @@ void QtClipboard::SetBitmap(const TBitmap& bitmap) {
         return;
     }
     // The clipboard owns what it is given.
-    QGuiApplication::clipboard()->setMimeData(new ClipboardImage(bitmap.Image()));
+    auto* copy = new ClipboardImage(bitmap.Image());
+    ServeWaylandSourceMadeBy(copy->Streams(),
+                             [copy] { QGuiApplication::clipboard()->setMimeData(copy); });
 }

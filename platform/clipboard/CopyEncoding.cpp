@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 #include "platform/base/Error.h"
 #include "platform/clipboard/CopyPixels.h"
@@ -221,6 +222,23 @@ class BmpStream final : public CopyStream {
     bool headed_ = false;
 };
 
+// Bytes made already, handed over in pieces of the size a stored deflate block holds.
+class BytesStream : public CopyStream {
+  public:
+    explicit BytesStream(QByteArray bytes) : CopyStream(bytes.size()), bytes_(std::move(bytes)) {}
+
+  protected:
+    void MakePart(std::vector<char>& part) override {
+        const qsizetype length = std::min(kStoredBlockBytes, bytes_.size() - at_);
+        part.assign(bytes_.constData() + at_, bytes_.constData() + at_ + length);
+        at_ += length;
+    }
+
+  private:
+    QByteArray bytes_;
+    qsizetype at_ = 0;
+};
+
 }  // namespace
 
 qsizetype CopyStream::Read(char* to, qsizetype length) {
@@ -248,6 +266,10 @@ std::unique_ptr<CopyStream> MakeCopyStream(const QImage& image, TCopyFormat form
         return std::make_unique<StoredPngStream>(image);
     }
     return std::make_unique<BmpStream>(image);
+}
+
+std::unique_ptr<CopyStream> MakeBytesStream(QByteArray bytes) {
+    return std::make_unique<BytesStream>(std::move(bytes));
 }
 
 QByteArray EncodeForCopy(const QImage& image, TCopyFormat format) {

@@ -51,6 +51,9 @@ class CopyStream {
 // Throws the platform's error for a null image.
 std::unique_ptr<CopyStream> MakeCopyStream(const QImage& image, TCopyFormat format);
 
+// Bytes made already (a dragged picture's PNG), handed over the same way.
+std::unique_ptr<CopyStream> MakeBytesStream(QByteArray bytes);
+
 // The whole of the bytes at once, for a picture small enough to go in one piece, and for other
 // owners offering the same bytes.
 QByteArray EncodeForCopy(const QImage& image, TCopyFormat format);

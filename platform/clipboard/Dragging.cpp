@@ -10,6 +10,7 @@
 #include "platform/base/Error.h"
 #include "platform/clipboard/DragOutFolder.h"
 #include "platform/clipboard/PictureOffer.h"
+#include "platform/clipboard/WaylandSources.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ constexpr qsizetype kPropertyRequestBytes = 4096;
 // program (a 6000 x 4000 photo's PNG of 61 MB did, against 16 MB requests). So X11 receivers
 // get image data only as large as one request holds; a larger picture goes as its file alone.
 // A slow receiver is served all the same: the property waits in the server until it is read.
-// On Wayland, Qt writes the data down the receiver's pipe, whatever its size.
+// On Wayland the PNG is written down the receiver's pipe at its pace, whatever its size.
 qsizetype ImageDataLimit() {
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !x11->connection()) {
@@ -51,8 +52,7 @@ QDrag* MakePictureDrag(QWidget* source, const TDraggedPicture& picture, const QS
     // encoding the image itself, on the window's thread, at each request, passing over the PNG
     // made ahead: seconds for a 24 MP picture, the window frozen, and Qt's receivers, which wait
     // a second, get nothing. There the offer holds the PNG alone.
-    const bool wayland = QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
-    drag->setMimeData(new TPictureOffer(picture.fetch, path, ImageDataLimit(), !wayland));
+    drag->setMimeData(new TPictureOffer(picture.fetch, path, ImageDataLimit(), !OnWayland()));
     const QPixmap thumbnail = QPixmap::fromImage(picture.thumbnail.scaled(
         kDragThumbnailEdge, kDragThumbnailEdge, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     drag->setPixmap(thumbnail);
@@ -68,7 +68,8 @@ void QtDragging::DragOut(QWidget* source, const TDraggedPicture& picture) {
     // late.
     QDrag* drag = MakePictureDrag(source, picture, folder_);
     const auto* offer = static_cast<const TPictureOffer*>(drag->mimeData());
-    drag->exec(Qt::CopyAction);
+    ServeWaylandSourceMadeBy(OnWayland() ? offer->Streams() : nullptr,
+                             [drag] { drag->exec(Qt::CopyAction); });
     const QString refusal = offer->Refusal();
     if (!refusal.isEmpty()) {
         throw EPlatformError(refusal);

@@ -7,6 +7,7 @@
 
 #include "platform/base/Error.h"
 #include "platform/base/FileIO.h"
+#include "platform/clipboard/CopyEncoding.h"
 #include "platform/codecs/PngEncoder.h"
 
 namespace {
@@ -61,6 +62,11 @@ void MakePicture(TPictureWork& work, const std::function<TBitmap()>& fetch,
 TPictureOffer::TPictureOffer(std::function<TBitmap()> fetch, QString filePath,
                              qsizetype imageDataLimit, bool withImage)
     : work_(std::make_shared<TPictureWork>()),
+      streams_(std::make_shared<const TStreamOfType>(
+          [this](const QString& type) -> std::unique_ptr<CopyStream> {
+              const QVariant png = type == kPng ? Deliver(type) : QVariant();
+              return png.isValid() ? MakeBytesStream(png.toByteArray()) : nullptr;
+          })),
       filePath_(std::move(filePath)),
       imageDataLimit_(imageDataLimit),
       withImage_(withImage) {
@@ -103,9 +109,10 @@ QString TPictureOffer::Refusal() const {
 }
 
 QVariant TPictureOffer::retrieveData(const QString& mimeType, QMetaType /*type*/) const {
-    if (!formats().contains(mimeType)) {
-        return {};
-    }
+    return formats().contains(mimeType) ? Deliver(mimeType) : QVariant();
+}
+
+QVariant TPictureOffer::Deliver(const QString& mimeType) const {
     asked_ = true;
     WaitUntilReady();
     const QVariant data = Delivery(mimeType);

@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 
+#include "platform/clipboard/WaylandSources.h"
 #include "platform/image/Bitmap.h"
 
 struct TPictureWork;
@@ -27,6 +28,9 @@ class TPictureOffer : public QMimeData {
     ~TPictureOffer() override;
 
     QStringList formats() const override;
+    // The PNG as a stream, for a Wayland receiver served apart from Qt; it waits for the picture
+    // like a request through Qt. Valid as long as the offer.
+    const std::shared_ptr<const TStreamOfType>& Streams() const { return streams_; }
     // Waits until the picture is encoded and its file written, or failed.
     void WaitUntilReady() const;
     // Why the receiver got nothing of what it asked for: the picture could not be had, the file
@@ -38,10 +42,12 @@ class TPictureOffer : public QMimeData {
     QVariant retrieveData(const QString& mimeType, QMetaType type) const override;
 
   private:
-    // What a receiver asking for `mimeType` gets once the picture is made; invalid for nothing.
+    // What a receiver asking for `mimeType` gets, once the picture is made; invalid for nothing.
+    QVariant Deliver(const QString& mimeType) const;
     QVariant Delivery(const QString& mimeType) const;
 
     std::shared_ptr<TPictureWork> work_;
+    std::shared_ptr<const TStreamOfType> streams_;
     QString filePath_;
     qsizetype imageDataLimit_;
     bool withImage_;

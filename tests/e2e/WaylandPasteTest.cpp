@@ -74,7 +74,7 @@ class WaylandPaste : public ::testing::Test {
         const QDeadlineTimer deadline(timeoutMs);
         while (!deadline.hasExpired() &&
                !weston->Run(QStringLiteral("wl-paste"), {QStringLiteral("--list-types")})
-                    .contains("application/x-qt-image")) {
+                    .contains("image/bmp")) {
             Key(QStringLiteral("ctrl+c"));
             QThread::msleep(300);
         }

@@ -1,8 +1,14 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <memory>
 
 #include "JournalChecks.h"
 #include "Polling.h"
@@ -55,63 +61,112 @@ TEST(Wayland, ProgramRunsNativelyOnAHeadlessCompositor) {
         << "the window with its 18 empty Clips did not appear on the Wayland output";
 }
 
-TEST(Wayland, ClipboardExchangesAnImageWithWlClipboardPixelForPixel) {
-    const QString missing =
-        MissingTool({QStringLiteral("weston"), QStringLiteral("weston-screenshooter"),
-                     QStringLiteral("wl-copy"), QStringLiteral("wl-paste"), QStringLiteral("Xvfb"),
-                     QStringLiteral("xdotool")});
-    if (!missing.isEmpty()) {
-        GTEST_SKIP() << missing.toStdString() << " is not installed";
+// The program on weston inside an X server, its selected Clip holding a picture pasted from
+// wl-copy and copied back to the clipboard.
+class WaylandCopy : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const QString missing =
+            MissingTool({QStringLiteral("weston"), QStringLiteral("weston-screenshooter"),
+                         QStringLiteral("wl-copy"), QStringLiteral("wl-paste"),
+                         QStringLiteral("Xvfb"), QStringLiteral("xdotool")});
+        if (!missing.isEmpty()) {
+            GTEST_SKIP() << missing.toStdString() << " is not installed";
+        }
+        ASSERT_TRUE(x.Started()) << "Xvfb did not start";
+        weston =
+            std::make_unique<WestonSession>(WestonSession::Backend::InsideXServer, x.Display());
+        ASSERT_TRUE(weston->Started()) << weston->Failure().toStdString();
+        const QString pngPath = home.filePath(QStringLiteral("in.png"));
+        ASSERT_TRUE(original.save(pngPath, "PNG"));
+        // wl-copy serves the image until another client takes the clipboard over. It comes
+        // first: a Wayland client learns of the clipboard when it gets the keyboard focus, which
+        // the shell gives the program's window as it opens, after wl-copy has let go of it.
+        QProcess owner;
+        owner.setProcessEnvironment(weston->ClientEnvironment());
+        owner.setStandardInputFile(pngPath);
+        owner.start(QStringLiteral("wl-copy"), {QStringLiteral("--foreground"),
+                                                QStringLiteral("-t"), QStringLiteral("image/png")});
+        ASSERT_TRUE(owner.waitForStarted());
+        ASSERT_TRUE(WaitForOutput(*weston, {QStringLiteral("--list-types")}, "image/png")
+                        .contains("image/png"))
+            << "wl-copy did not take the clipboard";
+
+        ASSERT_TRUE(weston->StartProgram(home.path()));
+        QPoint firstClip;
+        ASSERT_TRUE(ShowsEmptyGrid(weston->WaitForScreen(ShowsTheEmptyGrid), &firstClip))
+            << "the window did not appear on the Wayland output";
+        // At start-up the selected Clip is Clip 1, the second of the first row.
+        const QPoint selectedClip = firstClip + QPoint(184, 0);
+
+        ASSERT_FALSE(FocusCompositorWindow(x).isEmpty())
+            << "the compositor's window is not on the X server";
+        x.Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+v")});
+        const QImage pasted = weston->WaitForScreen(
+            [&](const QImage& shot) { return !IsBlackSquare(shot, selectedClip, 139); });
+        ASSERT_FALSE(IsBlackSquare(pasted, selectedClip, 139)) << "the image was not pasted";
+
+        x.Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+c")});
+        // wl-copy offered image/png alone; the program offers BMP besides.
+        const QByteArray offered =
+            WaitForOutput(*weston, {QStringLiteral("--list-types")}, "image/bmp");
+        owner.kill();
+        owner.waitForFinished();
+        ASSERT_TRUE(offered.contains("image/bmp"))
+            << "the program did not take the clipboard over; offered: " << offered.toStdString();
     }
+
+    QImage ReadCopy(const char* type, const char* format) {
+        const QByteArray copied = weston->Run(
+            QStringLiteral("wl-paste"), {QStringLiteral("-t"), QString::fromLatin1(type)}, 60000);
+        return QImage::fromData(copied, format).convertToFormat(QImage::Format_RGB32);
+    }
+
     // Made first, removed last: the session ends the program writing in it before.
     QTemporaryDir home;
     XvfbSession x;
-    ASSERT_TRUE(x.Started()) << "Xvfb did not start";
-    WestonSession weston(WestonSession::Backend::InsideXServer, x.Display());
-    ASSERT_TRUE(weston.Started()) << weston.Failure().toStdString();
-    const QImage original = Gradient(301, 199);
-    const QString pngPath = home.filePath(QStringLiteral("in.png"));
-    ASSERT_TRUE(original.save(pngPath, "PNG"));
-    // wl-copy serves the image until another client takes the clipboard over. It comes first:
-    // a Wayland client learns of the clipboard when it gets the keyboard focus, which the
-    // shell gives the program's window as it opens, after wl-copy has let go of it.
-    QProcess owner;
-    owner.setProcessEnvironment(weston.ClientEnvironment());
-    owner.setStandardInputFile(pngPath);
-    owner.start(QStringLiteral("wl-copy"), {QStringLiteral("--foreground"), QStringLiteral("-t"),
-                                            QStringLiteral("image/png")});
-    ASSERT_TRUE(owner.waitForStarted());
-    ASSERT_TRUE(
-        WaitForOutput(weston, {QStringLiteral("--list-types")}, "image/png").contains("image/png"))
-        << "wl-copy did not take the clipboard";
+    std::unique_ptr<WestonSession> weston;
+    // Larger than a pipe holds, so a reader that stops reading holds up the program's writing.
+    const QImage original = Gradient(1200, 900);
+};
 
-    ASSERT_TRUE(weston.StartProgram(home.path()));
-    QPoint firstClip;
-    ASSERT_TRUE(ShowsEmptyGrid(weston.WaitForScreen(ShowsTheEmptyGrid), &firstClip))
-        << "the window did not appear on the Wayland output";
-    // At start-up the selected Clip is Clip 1, the second of the first row.
-    const QPoint selectedClip = firstClip + QPoint(184, 0);
+TEST_F(WaylandCopy, ClipboardExchangesAnImageWithWlClipboardPixelForPixel) {
+    EXPECT_EQ(ReadCopy("image/png", "PNG"), original);
+    EXPECT_EQ(ReadCopy("image/bmp", "BMP"), original);
+}
 
-    ASSERT_FALSE(FocusCompositorWindow(x).isEmpty())
-        << "the compositor's window is not on the X server";
-    x.Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+v")});
-    const QImage pasted = weston.WaitForScreen(
-        [&](const QImage& shot) { return !IsBlackSquare(shot, selectedClip, 139); });
-    ASSERT_FALSE(IsBlackSquare(pasted, selectedClip, 139)) << "the image was not pasted";
+// Qt wrote a copy down a reader's pipe in one blocking write on the window's thread: a reader
+// that stopped reading froze the window and every later reader waited behind it.
+TEST_F(WaylandCopy, AReaderThatStopsReadingHoldsUpNeitherTheWindowNorTheNextReader) {
+    const QString started = home.filePath(QStringLiteral("started"));
+    const QString gate = home.filePath(QStringLiteral("gate"));
+    const QString rest = home.filePath(QStringLiteral("rest"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(gate).constData(), 0600), 0);
+    // Takes the first byte, then stops reading until a line comes through the gate.
+    QProcess stopping;
+    stopping.setProcessEnvironment(weston->ClientEnvironment());
+    stopping.start(QStringLiteral("sh"),
+                   {QStringLiteral("-c"),
+                    QStringLiteral("wl-paste -t image/bmp | { dd bs=1 count=1 of=\"$1\" "
+                                   "status=none; read -r _ < \"$2\"; cat > \"$3\"; }"),
+                    QStringLiteral("sh"), started, gate, rest});
+    ASSERT_TRUE(WaitFor([&] { return QFileInfo(started).size() == 1; }, 30000))
+        << "the stopping reader's transfer never began";
 
-    x.Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+c")});
-    // wl-copy offered image/png alone; the program offers its own formats besides.
-    const QByteArray offered =
-        WaitForOutput(weston, {QStringLiteral("--list-types")}, "application/x-qt-image");
-    owner.kill();
-    owner.waitForFinished();
-    ASSERT_TRUE(offered.contains("application/x-qt-image"))
-        << "the program did not take the clipboard over; offered: " << offered.toStdString();
-    const QByteArray copied =
-        weston.Run(QStringLiteral("wl-paste"), {QStringLiteral("-t"), QStringLiteral("image/png")});
-    const QImage back = QImage::fromData(copied, "PNG").convertToFormat(QImage::Format_RGB32);
-    ASSERT_FALSE(back.isNull()) << "the Clip was not offered as image/png";
-    EXPECT_EQ(back, original);
+    EXPECT_EQ(ReadCopy("image/png", "PNG"), original)
+        << "the next reader did not get the copy while the first had stopped";
+
+    const int opened = open(QFile::encodeName(gate).constData(), O_WRONLY | O_NONBLOCK);
+    ASSERT_GE(opened, 0) << "the stopping reader is gone";
+    EXPECT_EQ(write(opened, "\n", 1), 1);
+    close(opened);
+    ASSERT_TRUE(stopping.waitForFinished(60000)) << "the stopped reader did not finish";
+    QFile first(started);
+    QFile second(rest);
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly) && second.open(QIODevice::ReadOnly));
+    const QImage late = QImage::fromData(first.readAll() + second.readAll(), "BMP")
+                            .convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(late, original) << "the reader that had stopped did not get the whole copy";
 }
 
 // The compositor going away under the program ends it as a logout does: Qt ends the program at

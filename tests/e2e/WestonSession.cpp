@@ -89,7 +89,8 @@ bool WestonSession::StartProgram(const QString& home, const QStringList& argumen
     environment.insert(QStringLiteral("XDG_STATE_HOME"), home + QStringLiteral("/.local/state"));
     program_->setProcessEnvironment(environment);
     program_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program_->start(QStringLiteral(VISTREL_EXECUTABLE), arguments);
+    program_->start(qEnvironmentVariable("VISTREL_E2E_PROGRAM", QStringLiteral(VISTREL_EXECUTABLE)),
+                    arguments);
     return program_->waitForStarted(kStartTimeoutMs);
 }
 

@@ -29,8 +29,8 @@ class WestonSession {
     // Why the compositor did not start, for the test's message.
     const QString& Failure() const { return failure_; }
 
-    // Starts build/vistrel on the compositor with HOME in `home`, with no X server to fall back
-    // on; whether it started.
+    // Starts build/vistrel (or the program VISTREL_E2E_PROGRAM names) on the compositor with HOME
+    // in `home`, with no X server to fall back on; whether it started.
     bool StartProgram(const QString& home, const QStringList& arguments = {});
     // Takes the compositor away under the running program, as a desktop that dies; whether the
     // program ended within the time (not how: Qt ends it with an error status).
