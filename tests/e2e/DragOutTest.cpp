@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QProcess>
+#include <QRect>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -24,6 +25,8 @@ const QPoint kSourceFromGrid(700, 3 * kClipPitch + 40);
 const QPoint kTargetFromGrid(900, 3 * kClipPitch + 40);
 const QPoint kViewerFromGrid(300, 3 * kClipPitch + 40);
 const QPoint kInside(60, 60);
+// Fewer than a message box over the grid's third row changes there.
+constexpr int kBoxPixels = 5000;
 
 TBitmap Picture(const QImage& image) {
     TBitmap bitmap;
@@ -33,6 +36,19 @@ TBitmap Picture(const QImage& image) {
 
 QImage Rgb(const QImage& image) {
     return image.convertToFormat(QImage::Format_RGB32);
+}
+
+int ChangedPixels(const QImage& shot, const QImage& before, const QRect& area) {
+    if (shot.size() != before.size()) {
+        return area.width() * area.height();
+    }
+    int changed = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            changed += shot.pixel(x, y) != before.pixel(x, y) ? 1 : 0;
+        }
+    }
+    return changed;
 }
 
 std::function<QPoint(const QImage&)> FlatWindow(QRgb colour) {
@@ -166,8 +182,8 @@ class DragOut : public ::testing::TestWithParam<Kind> {
     QString output;
 };
 
-// What only the X server shows: its windows' names, and its limit on one request. (Escape, too:
-// on weston it reaches no drag from xdotool, the program's drop going through.)
+// What only the X server shows: its limit on one request, and Escape cancelling a drag (weston's
+// drag takes the keyboard and does nothing with its keys, so a drag there ends only by a drop).
 class DragOutOnX11 : public DragOut {};
 
 std::string DesktopName(const ::testing::TestParamInfo<Kind>& info) {
@@ -248,18 +264,29 @@ TEST_P(DragOut, WithShowFullThePressOpensTheViewerWhosePictureDragsOut) {
     ExpectReceived(second, QStringLiteral("Clip 1.png"));
 }
 
-TEST_P(DragOutOnX11, CtrlPressShowsItsMessageAndStartsNoDrag) {
+TEST_P(DragOut, CtrlPressShowsItsMessageAndStartsNoDrag) {
     ASSERT_NO_FATAL_FAILURE(StartWithShowFull(false));
     const TBitmap picture = Picture(Gradient(200, 150));
     ASSERT_NO_FATAL_FAILURE(FillClips({picture, picture}));
     XvfbSession& x = desktop->X();
+    const QImage before = x.Screenshot();
 
     x.Drag(ClipCentre(0), TargetAt() + kInside, QStringLiteral("ctrl"));
-    const QString message =
-        x.WaitForWindow(QStringLiteral("^Vistrel$"), 10000, desktop->ProgramWindow());
-    ASSERT_FALSE(message.isEmpty()) << "Ctrl+press showed no message";
-    x.Run(QStringLiteral("xdotool"),
-          {QStringLiteral("windowfocus"), QStringLiteral("--sync"), message});
+    if (GetParam() == Kind::X11) {
+        const QString message =
+            x.WaitForWindow(QStringLiteral("^Vistrel$"), 10000, desktop->ProgramWindow());
+        ASSERT_FALSE(message.isEmpty()) << "Ctrl+press showed no message";
+        x.Run(QStringLiteral("xdotool"),
+              {QStringLiteral("windowfocus"), QStringLiteral("--sync"), message});
+    } else {
+        // Weston's windows have no names on the X server: the box is what changed over the
+        // grid's third row, where nothing else does, and weston gives it the keyboard as it opens.
+        const QRect thirdRow(firstClip + QPoint(0, 2 * kClipPitch - 45),
+                             QSize(6 * kClipPitch, kClipPitch));
+        ASSERT_TRUE(WaitFor(
+            [&] { return ChangedPixels(x.Screenshot(), before, thirdRow) > kBoxPixels; }, 10000))
+            << "Ctrl+press showed no message";
+    }
     x.Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
 
     // A drop of Clip 0 first came from the Ctrl+press.
