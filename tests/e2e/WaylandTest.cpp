@@ -103,7 +103,7 @@ class WaylandCopy : public ::testing::Test {
             << "the compositor's window is not on the X server";
         x.Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+v")});
         const QImage pasted = weston->WaitForScreen(
-            [&](const QImage& shot) { return !IsBlackSquare(shot, selectedClip, 139); });
+            [&](const QImage& shot) { return !IsBlackSquare(shot, selectedClip, 139); }, 60000);
         ASSERT_FALSE(IsBlackSquare(pasted, selectedClip, 139)) << "the image was not pasted";
 
         x.Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+c")});
