@@ -68,8 +68,7 @@ void QtDragging::DragOut(QWidget* source, const TDraggedPicture& picture) {
     // late.
     QDrag* drag = MakePictureDrag(source, picture, folder_);
     const auto* offer = static_cast<const TPictureOffer*>(drag->mimeData());
-    ServeWaylandSourceMadeBy(OnWayland() ? offer->Streams() : nullptr,
-                             [drag] { drag->exec(Qt::CopyAction); });
+    ServeWaylandSourceMadeBy(offer->Streams(), [drag] { drag->exec(Qt::CopyAction); });
     const QString refusal = offer->Refusal();
     if (!refusal.isEmpty()) {
         throw EPlatformError(refusal);
