@@ -12,7 +12,7 @@ build_packages=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins libgl-dev lib
   libgtest-dev libgmock-dev libxcb1-dev fonts-dejavu-core fonts-wine libspng-dev libdeflate-dev
   zlib1g-dev libwayland-dev)
 test_packages=(xvfb xauth xclip xdotool libjpeg-turbo-progs imagemagick
-  weston wl-clipboard qt6-wayland desktop-file-utils appstream python3-gi gir1.2-gtk-3.0
+  weston sway wtype grim wl-clipboard qt6-wayland desktop-file-utils appstream python3-gi gir1.2-gtk-3.0
   wayland-protocols pkgconf)
 bench_packages=(libbenchmark-dev)
 # The Debian package's test builds it (scripts/build-deb.sh) and checks it.

@@ -2,7 +2,7 @@
 
 #include <QDeadlineTimer>
 
-#include "WestonSession.h"
+#include "WaylandSession.h"
 
 namespace {
 
@@ -34,11 +34,12 @@ TStartedProcess StartClipOwner(XvfbSession& session, const QStringList& argument
     return WhenReady(TStartedProcess(session.Start(program, arguments).release()));
 }
 
-TStartedProcess StartClipOwner(WestonSession& weston, const QStringList& arguments) {
-    TStartedProcess owner(new QProcess);
-    owner->setProcessEnvironment(weston.ClientEnvironment());
-    owner->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    owner->start(QStringLiteral(VISTREL_WL_OWNER), arguments);
-    owner->waitForStarted();
-    return WhenReady(std::move(owner));
+TStartedProcess StartClipOwner(WaylandSession& session, const QStringList& arguments) {
+    return WhenReady(
+        TStartedProcess(session.Start(QStringLiteral(VISTREL_WL_OWNER), arguments).release()));
+}
+
+bool LetGoOfKeyboard(QProcess& owner) {
+    owner.write("\n");
+    return WaitForSaying(owner, "closed", 15000);
 }

@@ -7,7 +7,7 @@
 
 #include "XvfbSession.h"
 
-class WestonSession;
+class WaylandSession;
 
 // A program a test started, ended when the test lets go of it.
 struct KillProcess {
@@ -20,8 +20,12 @@ using TStartedProcess = std::unique_ptr<QProcess, KillProcess>;
 // then.
 TStartedProcess StartClipOwner(XvfbSession& session, const QStringList& arguments,
                                const QString& program = QStringLiteral(VISTREL_CLIP_OWNER));
-// The same on the compositor, with the tests' own Wayland owner (e2e/wlowner).
-TStartedProcess StartClipOwner(WestonSession& weston, const QStringList& arguments);
+// The same on the compositor, with the tests' own Wayland owner (e2e/wlowner), which keeps the
+// keyboard until told to let it go (LetGoOfKeyboard).
+TStartedProcess StartClipOwner(WaylandSession& session, const QStringList& arguments);
+// Has the Wayland owner close its window, as wl-copy does once it owns the clipboard; whether it
+// did. The compositor gives the keyboard back to the window that had it.
+bool LetGoOfKeyboard(QProcess& owner);
 
 // Reads what a program the test started says until it says `word` (an owner's "ready", or
 // "asked": a program asked it for the data) or the time is up; whether it said it. What it said

@@ -2,91 +2,102 @@
 
 #include "Polling.h"
 #include "ScreenChecks.h"
+#include "ServingLog.h"
 
 namespace {
+
 constexpr int kShowTimeoutMs = 15000;
-// Where weston's program window goes: near the corner, its menus and panel below the output's
-// panel, as on the X server, where the window is in the corner.
-const QPoint kGridCorner(20, 200);
-// The output's bottom-right corner, on weston's background: no window is put there.
-const QPoint kPointerParking(1275, 995);
+
+WaylandSession::Compositor CompositorOf(DragDesktop::Kind kind) {
+    return kind == DragDesktop::Kind::Sway ? WaylandSession::Compositor::Sway
+                                           : WaylandSession::Compositor::Weston;
+}
+
 }  // namespace
 
-DragDesktop::DragDesktop(Kind kind) : kind_(kind) {
-    if (kind_ == Kind::Wayland && x_.Started()) {
-        weston_ = std::make_unique<WestonSession>(WestonSession::Backend::DesktopInsideXServer,
-                                                  x_.Display());
+DragDesktop::DragDesktop(Kind kind) {
+    if (kind == Kind::X11) {
+        x_ = std::make_unique<XvfbSession>();
+    } else {
+        wayland_ = WaylandSession::Start(CompositorOf(kind));
     }
+}
+
+QString DragDesktop::MissingTool(Kind kind) {
+    return kind == Kind::X11 ? QString() : WaylandSession::MissingTool(CompositorOf(kind));
 }
 
 QString DragDesktop::Failure() const {
-    if (!x_.Started()) {
-        return QStringLiteral("Xvfb did not start");
+    if (wayland_) {
+        return wayland_->Failure();
     }
-    return weston_ && !weston_->Started() ? weston_->Failure() : QString();
+    return x_->Started() ? QString() : QStringLiteral("Xvfb did not start");
 }
 
 QPoint DragDesktop::StartProgram(const QString& home) {
-    const QPoint none(-1, -1);
-    if (weston_ ? !weston_->StartProgram(home)
-                : (programWindow_ = x_.StartProgram(home)).isEmpty()) {
-        return none;
+    if (wayland_) {
+        return wayland_->StartProgram(home) ? wayland_->PlaceProgram() : QPoint(-1, -1);
     }
-    const auto grid = [](const QImage& shot) {
-        QPoint first;
-        return ShowsEmptyGrid(shot, &first) ? first : QPoint(-1, -1);
-    };
+    programWindow_ = x_->StartProgram(home);
+    if (programWindow_.isEmpty()) {
+        return {-1, -1};
+    }
     // The X server has no window manager: the program is in the corner already.
-    return Arrange(grid, kGridCorner);
+    return Arrange(
+        [](const QImage& shot) {
+            QPoint first;
+            return ShowsEmptyGrid(shot, &first) ? first : QPoint(-1, -1);
+        },
+        {});
 }
 
 std::unique_ptr<QProcess> DragDesktop::Start(const QString& program, const QStringList& arguments) {
-    if (!weston_) {
-        return x_.Start(program, arguments);
-    }
-    auto process = std::make_unique<QProcess>();
-    QProcessEnvironment environment = weston_->ClientEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
-    process->setProcessEnvironment(environment);
-    process->start(program, arguments);
-    process->waitForStarted(kShowTimeoutMs);
-    return process;
+    return wayland_ ? wayland_->Start(program, arguments) : x_->Start(program, arguments);
+}
+
+bool DragDesktop::HandOver(const QString& path) const {
+    return !wayland_ || wayland_->HandOver(path);
 }
 
 QPoint DragDesktop::Arrange(const std::function<QPoint(const QImage&)>& find, QPoint wanted) {
-    const QPoint none(-1, -1);
-    // Weston draws its pointer into its output, over whatever `find` looks for.
-    const auto parkPointer = [this] {
-        x_.Run(QStringLiteral("xdotool"),
-               {QStringLiteral("mousemove"), QString::number(kPointerParking.x()),
-                QString::number(kPointerParking.y())});
-    };
-    if (weston_) {
-        parkPointer();
+    if (wayland_) {
+        return wayland_->Arrange(find, wanted);
     }
-    QPoint at = none;
-    const auto seen = [&] {
-        at = find(x_.Screenshot());
-        return at != none;
-    };
-    if (!WaitFor(seen, kShowTimeoutMs) || !weston_ || at == wanted) {
-        return at;
-    }
-    // A window's corner just inside it: the press lands on the window, not on its frame.
-    MoveWindow(at + QPoint(10, 10), wanted - at);
-    parkPointer();
-    const QPoint before = at;
-    WaitFor([&] { return seen() && at != before; }, kShowTimeoutMs);
-    // The compositor may still be placing it: looked at until two looks agree.
+    QPoint at(-1, -1);
     WaitFor(
         [&] {
-            const QPoint last = at;
-            return seen() && at == last;
+            at = find(x_->Screenshot());
+            return at != QPoint(-1, -1);
         },
         kShowTimeoutMs);
     return at;
 }
 
-void DragDesktop::MoveWindow(QPoint from, QPoint by) {
-    x_.Drag(from, from + by, QStringLiteral("super"));
+QImage DragDesktop::Screenshot() {
+    return wayland_ ? wayland_->Screenshot() : x_->Screenshot();
+}
+
+void DragDesktop::Drag(QPoint from, QPoint to, const QString& heldKey,
+                       const std::function<void()>& beforeRelease) {
+    if (wayland_) {
+        wayland_->Drag(from, to, heldKey, beforeRelease);
+    } else {
+        x_->Drag(from, to, heldKey, beforeRelease);
+    }
+}
+
+void DragDesktop::Key(const QString& keys) {
+    if (wayland_) {
+        wayland_->Key(keys);
+    } else {
+        x_->Run(QStringLiteral("xdotool"), {QStringLiteral("key"), keys});
+    }
+}
+
+QString DragDesktop::ServingFault(int drags) const {
+    return wayland_ ? ::ServingFault(wayland_->ProgramLog(), drags) : QString();
+}
+
+QString DragDesktop::ProgramLog() const {
+    return wayland_ ? wayland_->ProgramLog() : QString();
 }

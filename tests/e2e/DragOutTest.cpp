@@ -4,9 +4,10 @@
 #include <QDirIterator>
 #include <QProcess>
 #include <QRect>
-#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <iostream>
 
+#include "ClipOwners.h"
 #include "DragDesktop.h"
 #include "OtherWindows.h"
 #include "Polling.h"
@@ -25,7 +26,7 @@ const QPoint kSourceFromGrid(700, 3 * kClipPitch + 40);
 const QPoint kTargetFromGrid(900, 3 * kClipPitch + 40);
 const QPoint kViewerFromGrid(300, 3 * kClipPitch + 40);
 const QPoint kInside(60, 60);
-// Fewer than a message box over the grid's third row changes there.
+// Fewer than a message box over the grid's lower rows changes there.
 constexpr int kBoxPixels = 5000;
 
 TBitmap Picture(const QImage& image) {
@@ -58,15 +59,13 @@ std::function<QPoint(const QImage&)> FlatWindow(QRgb colour) {
 class DragOut : public ::testing::TestWithParam<Kind> {
   protected:
     void SetUp() override {
-        if (GetParam() == Kind::Wayland) {
-            for (const char* tool : {"weston", "xdotool"}) {
-                if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
-                    GTEST_SKIP() << tool << " is not installed";
-                }
-            }
+        const QString missing = DragDesktop::MissingTool(GetParam());
+        if (!missing.isEmpty()) {
+            GTEST_SKIP() << missing.toStdString() << " is not installed";
         }
         desktop = std::make_unique<DragDesktop>(GetParam());
-        ASSERT_EQ(desktop->Failure(), QString());
+        ASSERT_TRUE(desktop->Failure().isEmpty()) << desktop->Failure().toStdString();
+        ASSERT_TRUE(desktop->HandOver(received.path()));
     }
 
     void TearDown() override {
@@ -75,6 +74,10 @@ class DragOut : public ::testing::TestWithParam<Kind> {
                 process->kill();
                 process->waitForFinished(5000);
             }
+        }
+        if (HasFailure() && desktop) {
+            std::cout << "The program's standard error:\n"
+                      << desktop->ProgramLog().toStdString() << std::endl;
         }
     }
 
@@ -101,14 +104,23 @@ class DragOut : public ::testing::TestWithParam<Kind> {
                                   kClipPitch * (i / 6) + kThumbnailEdge / 2);
     }
 
-    void DragClipOut(int i) { desktop->X().Drag(ClipCentre(i), TargetAt() + kInside); }
+    // Drags from `from` onto the drop target, letting go once the drag has come over it.
+    void DragOntoTarget(QPoint from) {
+        ForgetEntries();
+        desktop->Drag(from, TargetAt() + kInside, {},
+                      [&] { TargetSays(QStringLiteral("entered"), 30000); });
+    }
 
-    // The same, letting go only once the program has the picture ready: Qt's Wayland receivers
-    // give up on data that does not begin within a second, and a large picture's PNG takes
-    // longer than that from the start of the drag.
+    void DragClipOut(int i) { DragOntoTarget(ClipCentre(i)); }
+
+    // The same, letting go only once the program has the picture ready too: Qt's Wayland
+    // receivers give up on data that does not begin within a second, and a large picture's PNG
+    // takes longer than that from the start of the drag.
     void DragClipOutWhenReady(int i) {
         const QString file = QStringLiteral("Clip %1.png").arg(i);
-        desktop->X().Drag(ClipCentre(i), TargetAt() + kInside, {}, [&] {
+        ForgetEntries();
+        desktop->Drag(ClipCentre(i), TargetAt() + kInside, {}, [&] {
+            TargetSays(QStringLiteral("entered"), 30000);
             WaitFor([&] { return !DragOutFiles().filter(file).isEmpty(); }, 60000);
         });
     }
@@ -138,30 +150,59 @@ class DragOut : public ::testing::TestWithParam<Kind> {
             QStringList{QString::number(sourceAt.x()), QString::number(sourceAt.y())} + files);
         ASSERT_EQ(desktop->Arrange(FlatWindow(kDragSourceColour), sourceAt), sourceAt)
             << "the drag source is not where the test put it";
-        desktop->X().Drag(sourceAt + kInside, ClipCentre(8));
+        desktop->Drag(sourceAt + kInside, ClipCentre(8), {},
+                      [&] { WaitForSaying(*source, "dragging", 30000); });
         const int last = static_cast<int>(pictures.size()) - 1;
         ASSERT_TRUE(WaitFor(
             [&] {
-                return !IsBlackSquare(desktop->X().Screenshot(), ClipCentre(last) - QPoint(5, 5),
-                                      10);
+                return !IsBlackSquare(desktop->Screenshot(), ClipCentre(last) - QPoint(5, 5), 10);
             },
             60000))
             << "the dropped files did not fill the Clips";
     }
 
-    // What the drop target printed for its next drop; empty when none came in time.
-    QString NextDrop(int timeoutMs) {
+    // Takes in the lines the drop target has printed.
+    void Listen() {
+        // QProcess reads its pipe only when waited for or in an event loop.
+        target->waitForReadyRead(0);
+        output += QString::fromUtf8(target->readAllStandardOutput());
+        while (output.contains(u'\n')) {
+            heard << output.section(u'\n', 0, 0);
+            output = output.section(u'\n', 1);
+        }
+    }
+
+    // The first line the drop target printed that begins with `word`, taken out of those heard;
+    // empty when none came in time, or as soon as the program's log tells why none will.
+    QString TargetSays(const QString& word, int timeoutMs) {
+        QString line;
         WaitFor(
             [&] {
-                // QProcess reads its pipe only when waited for or in an event loop.
-                target->waitForReadyRead(0);
-                output += QString::fromUtf8(target->readAllStandardOutput());
-                return output.contains(u'\n');
+                Listen();
+                for (auto said = heard.begin(); said != heard.end(); ++said) {
+                    if (said->startsWith(word)) {
+                        line = *said;
+                        heard.erase(said);
+                        return true;
+                    }
+                }
+                return !desktop->ServingFault(0).isEmpty();
             },
             timeoutMs);
-        const QString line = output.section(u'\n', 0, 0);
-        output = output.section(u'\n', 1);
         return line;
+    }
+
+    // Earlier drags came over the drop target too.
+    void ForgetEntries() {
+        Listen();
+        heard.removeIf([](const QString& line) { return line.startsWith(u"entered"); });
+    }
+
+    QString NextDrop(int timeoutMs) {
+        const QString drop = TargetSays(QStringLiteral("dropped"), timeoutMs);
+        const QString fault = desktop->ServingFault(++drags);
+        EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
+        return drop;
     }
 
     void ExpectReceived(const TBitmap& picture, const QString& fileName) {
@@ -179,7 +220,11 @@ class DragOut : public ::testing::TestWithParam<Kind> {
     QPoint firstClip;
     std::unique_ptr<QProcess> source;
     std::unique_ptr<QProcess> target;
+    // What the drop target printed: a line begun, and the lines not yet looked for.
     QString output;
+    QStringList heard;
+    // The drags the program served so far.
+    int drags = 0;
 };
 
 // What only the X server shows: its limit on one request, and Escape cancelling a drag (weston's
@@ -187,7 +232,15 @@ class DragOut : public ::testing::TestWithParam<Kind> {
 class DragOutOnX11 : public DragOut {};
 
 std::string DesktopName(const ::testing::TestParamInfo<Kind>& info) {
-    return info.param == Kind::X11 ? "X11" : "Wayland";
+    switch (info.param) {
+        case Kind::X11:
+            return "X11";
+        case Kind::Weston:
+            return "Weston";
+        case Kind::Sway:
+            return "Sway";
+    }
+    return {};
 }
 
 }  // namespace
@@ -226,12 +279,12 @@ TEST_P(DragOutOnX11, EscapeCancelsAndADropOnTheProgramsOwnWindowChangesNothing) 
     xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
     xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
 
-    desktop->X().Drag(ClipCentre(0), ClipCentre(5));
+    desktop->Drag(ClipCentre(0), ClipCentre(5));
     // The program takes its events in order: once the next drag is over, this one was seen.
     // The drops are told apart by their Clip: a drop of Clip 0 first was the cancelled one.
     DragClipOut(1);
     ExpectReceived(picture, QStringLiteral("Clip 1.png"));
-    EXPECT_TRUE(IsBlackSquare(desktop->X().Screenshot(), ClipCentre(5) - QPoint(60, 60), 120))
+    EXPECT_TRUE(IsBlackSquare(desktop->Screenshot(), ClipCentre(5) - QPoint(60, 60), 120))
         << "the drag onto the program's own window filled a Clip";
 }
 
@@ -247,19 +300,19 @@ TEST_P(DragOut, WithShowFullThePressOpensTheViewerWhosePictureDragsOut) {
     };
 
     // The press on Clip 0 opens the viewer; the move that follows drags nothing.
-    DragClipOut(0);
+    desktop->Drag(ClipCentre(0), TargetAt() + kInside);
     const QPoint firstShown = viewer(first);
     ASSERT_NE(firstShown, QPoint(-1, -1)) << "the press did not open the viewer";
     // A click on the viewer's picture closes it.
-    desktop->X().Drag(firstShown + kInside, firstShown + kInside);
-    ASSERT_TRUE(WaitFor(
-        [&] { return FindPicture(desktop->X().Screenshot(), first.Image()) == QPoint(-1, -1); },
-        10000));
+    desktop->Drag(firstShown + kInside, firstShown + kInside);
+    ASSERT_TRUE(
+        WaitFor([&] { return FindPicture(desktop->Screenshot(), first.Image()) == QPoint(-1, -1); },
+                10000));
 
-    desktop->X().Drag(ClipCentre(1), ClipCentre(1));
+    desktop->Drag(ClipCentre(1), ClipCentre(1));
     const QPoint secondShown = viewer(second);
     ASSERT_NE(secondShown, QPoint(-1, -1)) << "the click did not open the viewer";
-    desktop->X().Drag(secondShown + kInside, TargetAt() + kInside);
+    DragOntoTarget(secondShown + kInside);
     // A drop of Clip 0 first came from the press on the grid.
     ExpectReceived(second, QStringLiteral("Clip 1.png"));
 }
@@ -268,26 +321,28 @@ TEST_P(DragOut, CtrlPressShowsItsMessageAndStartsNoDrag) {
     ASSERT_NO_FATAL_FAILURE(StartWithShowFull(false));
     const TBitmap picture = Picture(Gradient(200, 150));
     ASSERT_NO_FATAL_FAILURE(FillClips({picture, picture}));
-    XvfbSession& x = desktop->X();
-    const QImage before = x.Screenshot();
+    const QImage before = desktop->Screenshot();
 
-    x.Drag(ClipCentre(0), TargetAt() + kInside, QStringLiteral("ctrl"));
+    desktop->Drag(ClipCentre(0), TargetAt() + kInside, QStringLiteral("ctrl"));
     if (GetParam() == Kind::X11) {
+        XvfbSession& x = desktop->X();
         const QString message =
             x.WaitForWindow(QStringLiteral("^Vistrel$"), 10000, desktop->ProgramWindow());
         ASSERT_FALSE(message.isEmpty()) << "Ctrl+press showed no message";
         x.Run(QStringLiteral("xdotool"),
               {QStringLiteral("windowfocus"), QStringLiteral("--sync"), message});
     } else {
-        // Weston's windows have no names on the X server: the box is what changed over the
-        // grid's third row, where nothing else does, and weston gives it the keyboard as it opens.
-        const QRect thirdRow(firstClip + QPoint(0, 2 * kClipPitch - 45),
-                             QSize(6 * kClipPitch, kClipPitch));
+        // A Wayland window's name is the compositor's: the box is what changed over the grid's
+        // lower rows, where nothing else does (the press selects in the first), and the
+        // compositor gives it the keyboard as it opens.
+        const QRect lowerRows(firstClip + QPoint(0, kClipPitch - 20),
+                              QSize(6 * kClipPitch, 2 * kClipPitch));
         ASSERT_TRUE(WaitFor(
-            [&] { return ChangedPixels(x.Screenshot(), before, thirdRow) > kBoxPixels; }, 10000))
+            [&] { return ChangedPixels(desktop->Screenshot(), before, lowerRows) > kBoxPixels; },
+            10000))
             << "Ctrl+press showed no message";
     }
-    x.Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+    desktop->Key(QStringLiteral("Return"));
 
     // A drop of Clip 0 first came from the Ctrl+press.
     DragClipOut(1);
@@ -309,6 +364,6 @@ TEST_P(DragOutOnX11, APictureTooLargeForOneRequestGoesAsItsFileAlone) {
     ExpectReceived(small, QStringLiteral("Clip 1.png"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktops, DragOut, ::testing::Values(Kind::X11, Kind::Wayland),
+INSTANTIATE_TEST_SUITE_P(Desktops, DragOut, ::testing::Values(Kind::X11, Kind::Weston, Kind::Sway),
                          DesktopName);
 INSTANTIATE_TEST_SUITE_P(Desktops, DragOutOnX11, ::testing::Values(Kind::X11), DesktopName);

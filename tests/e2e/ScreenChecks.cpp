@@ -114,3 +114,17 @@ QPoint FindPicture(const QImage& shot, const QImage& picture) {
     }
     return {-1, -1};
 }
+
+bool ShowsActiveWindow(const QImage& shot, QPoint firstClip) {
+    // Fewer than the highlight colour's pixels of the Exit button's frame.
+    constexpr int kFocusPixels = 40;
+    const QRect panel = QRect(firstClip + QPoint(-20, -150), QSize(6 * 184, 140)) & shot.rect();
+    int highlighted = 0;
+    for (int y = panel.top(); y <= panel.bottom(); ++y) {
+        for (int x = panel.left(); x <= panel.right(); ++x) {
+            const QRgb pixel = shot.pixel(x, y);
+            highlighted += qBlue(pixel) >= 120 && qBlue(pixel) - qRed(pixel) >= 80 ? 1 : 0;
+        }
+    }
+    return firstClip.x() >= 0 && highlighted >= kFocusPixels;
+}

@@ -27,3 +27,10 @@ QPoint FirstBlackRun(const QImage& shot, int length);
 bool ShowsEmptyGrid(const QImage& shot, QPoint* first = nullptr);
 // The same, as a check to wait for: session.ScreenWhere(ShowsTheEmptyGrid).
 bool ShowsTheEmptyGrid(const QImage& shot);
+
+// Whether the program's window, whose first Clip is at `firstClip`, shows itself as the active
+// window: the widget with the keyboard focus, in its panel above the grid, is drawn in the
+// style's highlight colour (the Exit button at start-up), and is not while another window has
+// the keyboard. Unlike the compositor's own idea of focus, this shows what the program made of
+// it: its shortcuts take keys only once it is drawn so.
+bool ShowsActiveWindow(const QImage& shot, QPoint firstClip);

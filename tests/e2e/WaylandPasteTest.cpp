@@ -1,16 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
-#include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
+#include <iostream>
 #include <memory>
 
 #include "ClipOwners.h"
+#include "Polling.h"
 #include "ScreenChecks.h"
-#include "WestonSession.h"
-#include "XvfbSession.h"
+#include "WaylandSession.h"
 
 namespace {
 
@@ -25,38 +23,49 @@ int ChangedPixels(const QImage& before, const QImage& after, const QRect& area) 
     return changed;
 }
 
-// The program on weston inside a private X server, whose window forwards xdotool's keys to the
-// compositor, and clipboard owners of the tests' own that are slow, hang or die.
-class WaylandPaste : public ::testing::Test {
+// The program on a Wayland desktop with clipboard owners of the tests' own that are slow, hang
+// or die.
+class WaylandPaste : public ::testing::TestWithParam<WaylandSession::Compositor> {
   protected:
     void SetUp() override {
-        for (const char* tool : {"weston", "weston-screenshooter", "wl-paste", "Xvfb", "xdotool"}) {
-            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
-                GTEST_SKIP() << tool << " is not installed";
-            }
+        const QString missing = WaylandSession::MissingTool(GetParam());
+        if (!missing.isEmpty()) {
+            GTEST_SKIP() << missing.toStdString() << " is not installed";
         }
-        ASSERT_TRUE(x.Started()) << "Xvfb did not start";
-        weston =
-            std::make_unique<WestonSession>(WestonSession::Backend::InsideXServer, x.Display());
-        ASSERT_TRUE(weston->Started()) << weston->Failure().toStdString();
-        ASSERT_TRUE(weston->StartProgram(home.path()));
-        ASSERT_TRUE(ShowsEmptyGrid(weston->WaitForScreen(ShowsTheEmptyGrid)))
-            << "the window did not appear on the Wayland output";
-        ASSERT_FALSE(FocusCompositorWindow(x).isEmpty())
-            << "the compositor's window is not on the X server";
+        session = WaylandSession::Start(GetParam());
+        ASSERT_TRUE(session->Failure().isEmpty()) << session->Failure().toStdString();
+        ASSERT_TRUE(session->StartProgram(home.path()));
+        firstClip = session->PlaceProgram();
+        ASSERT_NE(firstClip, QPoint(-1, -1))
+            << "the window did not appear on the Wayland output with the keyboard";
     }
 
-    void Key(const QString& keys) {
-        x.Run(QStringLiteral("xdotool"), {QStringLiteral("key"), keys});
+    void TearDown() override {
+        if (HasFailure() && session) {
+            std::cout << "The program's standard error:\n"
+                      << session->ProgramLog().toStdString() << std::endl;
+        }
     }
 
-    // The owner takes the keyboard for a moment to get a serial, then gives it back. Qt makes
-    // the program's window active again one compositor round trip after the keyboard returns;
-    // keys that come sooner find no active window, and the window's shortcuts ignore them.
+    void Key(const QString& keys) { session->Key(keys); }
+
+    bool ShowsActive(const QImage& shot) const { return ShowsActiveWindow(shot, firstClip); }
+
+    // The owner takes the keyboard to get a serial, then gives it back. Qt makes the program's
+    // window active again one compositor round trip after the keyboard returns; keys that come
+    // sooner find no active window, and the window's shortcuts ignore them. So the keyboard goes
+    // back only once the window shows it lost it, and the test goes on once it shows it has it
+    // again: a window seen active before it knew of the loss would let keys in too soon.
     TStartedProcess Own(const QStringList& arguments) {
-        TStartedProcess owner = StartClipOwner(*weston, arguments);
+        TStartedProcess owner = StartClipOwner(*session, arguments);
         EXPECT_EQ(owner->state(), QProcess::Running) << "the owner did not take the clipboard";
-        QThread::msleep(1000);
+        EXPECT_FALSE(ShowsActive(session->WaitForScreen([this](const QImage& shot) {
+            return !ShowsActive(shot);
+        }))) << "the program's window did not lose the keyboard to the owner";
+        EXPECT_TRUE(LetGoOfKeyboard(*owner)) << "the owner did not close its window";
+        EXPECT_TRUE(ShowsActive(session->WaitForScreen([this](const QImage& shot) {
+            return ShowsActive(shot);
+        }))) << "the program's window did not get the keyboard back";
         return owner;
     }
 
@@ -71,44 +80,47 @@ class WaylandPaste : public ::testing::Test {
     // are held off while a paste is under way); the picture other programs then read, null when
     // the program did not take the clipboard.
     QImage CopyBack(int timeoutMs) {
-        const QDeadlineTimer deadline(timeoutMs);
-        while (!deadline.hasExpired() &&
-               !weston->Run(QStringLiteral("wl-paste"), {QStringLiteral("--list-types")})
-                    .contains("image/bmp")) {
-            Key(QStringLiteral("ctrl+c"));
-            QThread::msleep(300);
-        }
-        if (deadline.hasExpired()) {
+        const bool owned = WaitFor(
+            [this] {
+                if (session->Run(QStringLiteral("wl-paste"), {QStringLiteral("--list-types")})
+                        .contains("image/bmp")) {
+                    return true;
+                }
+                Key(QStringLiteral("ctrl+c"));
+                return false;
+            },
+            timeoutMs);
+        if (!owned) {
             return {};
         }
         return QImage::fromData(
-                   weston->Run(QStringLiteral("wl-paste"),
-                               {QStringLiteral("-t"), QStringLiteral("image/png")}, 30000),
+                   session->Run(QStringLiteral("wl-paste"),
+                                {QStringLiteral("-t"), QStringLiteral("image/png")}, 30000),
                    "PNG")
             .convertToFormat(QImage::Format_RGB32);
     }
 
     // A message box over the grid, answered; whether the grid then shows every Clip empty.
     bool AMessageLeavesTheGridEmpty(int appearsWithinMs) {
-        const QImage box = weston->WaitForScreen(
+        const QImage box = session->WaitForScreen(
             [](const QImage& shot) { return !ShowsEmptyGrid(shot); }, appearsWithinMs);
         if (ShowsEmptyGrid(box)) {
             ADD_FAILURE() << "no message appeared";
             return false;
         }
         Key(QStringLiteral("Return"));
-        return ShowsEmptyGrid(weston->WaitForScreen(ShowsTheEmptyGrid, 5000));
+        return ShowsEmptyGrid(session->WaitForScreen(ShowsTheEmptyGrid, 5000));
     }
 
-    // Before the sessions: removed only once they have ended the program writing in it.
+    // Before the session: removed only once it has ended the program writing in it.
     QTemporaryDir home;
-    XvfbSession x;
-    std::unique_ptr<WestonSession> weston;
+    std::unique_ptr<WaylandSession> session;
+    QPoint firstClip;
 };
 
 }  // namespace
 
-TEST_F(WaylandPaste, ALargePictureThatTakesSecondsToArriveIsPastedAndTheNextPasteWorks) {
+TEST_P(WaylandPaste, ALargePictureThatTakesSecondsToArriveIsPastedAndTheNextPasteWorks) {
     const QImage large = Gradient(6000, 4000);
     const auto slow = Own({QStringLiteral("--file"), SavePng(large, QStringLiteral("large.png")),
                            QStringLiteral("--delay-ms"), QStringLiteral("8000")});
@@ -124,34 +136,34 @@ TEST_F(WaylandPaste, ALargePictureThatTakesSecondsToArriveIsPastedAndTheNextPast
     EXPECT_LT(clock.elapsed(), 5000);
 }
 
-TEST_F(WaylandPaste, AnOwnerThatNeverWritesFreezesNothing) {
+TEST_P(WaylandPaste, AnOwnerThatNeverWritesFreezesNothing) {
     const auto hung = Own({QStringLiteral("--silent")});
     // The menu's enabling step asks for the types, which the program holds already.
-    const QImage before = weston->Screenshot();
+    const QImage before = session->Screenshot();
     QElapsedTimer clock;
     clock.start();
-    // Held down until the menu shows, as a person's keys are: the menu asks weston for its grab
-    // with the serial of the key press, which weston refuses once the key has come up.
-    x.Run(QStringLiteral("xdotool"), {QStringLiteral("keydown"), QStringLiteral("alt+e")});
-    const QRect menuArea(0, 20, 300, 200);
-    const QImage menu = weston->WaitForScreen(
+    // Held down until the menu shows, as a person's keys are: the menu asks the compositor for
+    // its grab with the serial of the key press, which weston refuses once the key has come up.
+    session->KeyDown(QStringLiteral("alt+e"));
+    // From the menu bar down over the first row of the grid.
+    const QRect menuArea(firstClip + QPoint(-20, -150), QSize(300, 200));
+    const QImage menu = session->WaitForScreen(
         [&](const QImage& shot) { return ChangedPixels(before, shot, menuArea) > 1000; }, 3000);
-    x.Run(QStringLiteral("xdotool"), {QStringLiteral("keyup"), QStringLiteral("alt+e")});
+    session->KeyUp(QStringLiteral("alt+e"));
     EXPECT_GT(ChangedPixels(before, menu, menuArea), 1000) << "the Edit menu did not open";
     EXPECT_LT(clock.elapsed(), 2000);
     // The first Escape closes the menu, the second leaves the menu bar.
     Key(QStringLiteral("Escape"));
     Key(QStringLiteral("Escape"));
 
-    // The paste waits for the owner until Escape. (A paste after the message box is left out:
-    // weston's kiosk shell gives the keyboard to no window once the box has closed.)
+    // The paste waits for the owner until Escape.
     Key(QStringLiteral("ctrl+v"));
     ASSERT_TRUE(WaitForSaying(*hung, "asked", 10000)) << "the paste did not ask for the picture";
     Key(QStringLiteral("Escape"));
     EXPECT_TRUE(AMessageLeavesTheGridEmpty(3000)) << "the abandoned paste changed a Clip";
 }
 
-TEST_F(WaylandPaste, EscapeCancelsAPasteThatIsWaitedFor) {
+TEST_P(WaylandPaste, EscapeCancelsAPasteThatIsWaitedFor) {
     const auto slow =
         Own({QStringLiteral("--file"), SavePng(Gradient(64, 48), QStringLiteral("slow.png")),
              QStringLiteral("--delay-ms"), QStringLiteral("60000")});
@@ -161,7 +173,7 @@ TEST_F(WaylandPaste, EscapeCancelsAPasteThatIsWaitedFor) {
     EXPECT_TRUE(AMessageLeavesTheGridEmpty(5000)) << "the cancelled paste changed a Clip";
 }
 
-TEST_F(WaylandPaste, AnOwnerThatDiesHalfWayChangesNoClip) {
+TEST_P(WaylandPaste, AnOwnerThatDiesHalfWayChangesNoClip) {
     const auto dying =
         Own({QStringLiteral("--file"), SavePng(Gradient(1200, 900), QStringLiteral("dying.png")),
              QStringLiteral("--piece-delay-ms"), QStringLiteral("20"),
@@ -171,9 +183,14 @@ TEST_F(WaylandPaste, AnOwnerThatDiesHalfWayChangesNoClip) {
 }
 
 // The memory this takes is measured on the pipe reader alone (PipeTransfer).
-TEST_F(WaylandPaste, APipeThatNeverEndsIsRefusedAtTheCeilingAndChangesNoClip) {
+TEST_P(WaylandPaste, APipeThatNeverEndsIsRefusedAtTheCeilingAndChangesNoClip) {
     const auto endless =
         Own({QStringLiteral("--endless"), QStringLiteral("--piece"), QString::number(1024 * 1024)});
     Key(QStringLiteral("ctrl+v"));
     EXPECT_TRUE(AMessageLeavesTheGridEmpty(120000)) << "the refused paste changed a Clip";
 }
+
+INSTANTIATE_TEST_SUITE_P(Compositors, WaylandPaste,
+                         ::testing::Values(WaylandSession::Compositor::Weston,
+                                           WaylandSession::Compositor::Sway),
+                         [](const auto& info) { return WaylandSession::Name(info.param); });

@@ -8,13 +8,14 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <iostream>
 #include <memory>
 
 #include "JournalChecks.h"
 #include "Polling.h"
 #include "ScreenChecks.h"
+#include "ServingLog.h"
 #include "WestonSession.h"
-#include "XvfbSession.h"
 #include "clips/SessionFolders.h"
 #include "clips/SessionReader.h"
 #include "platform/base/FileIO.h"
@@ -33,13 +34,15 @@ QString MissingTool(const QStringList& tools) {
 }
 
 // Runs wl-paste until its output holds `expected`, or gives up; returns the last output.
-QByteArray WaitForOutput(WestonSession& weston, const QStringList& arguments,
+QByteArray WaitForOutput(WaylandSession& session, const QStringList& arguments,
                          const QByteArray& expected) {
     QByteArray output;
-    for (int attempt = 0; attempt < 20 && !output.contains(expected); ++attempt) {
-        QThread::msleep(250);
-        output = weston.Run(QStringLiteral("wl-paste"), arguments);
-    }
+    WaitFor(
+        [&] {
+            output = session.Run(QStringLiteral("wl-paste"), arguments);
+            return output.contains(expected);
+        },
+        15000);
     return output;
 }
 
@@ -54,97 +57,118 @@ TEST(Wayland, ProgramRunsNativelyOnAHeadlessCompositor) {
     // Made first, removed last: the session ends the program writing in it before.
     QTemporaryDir home;
     WestonSession weston(WestonSession::Backend::Headless);
-    ASSERT_TRUE(weston.Started()) << weston.Failure().toStdString();
+    ASSERT_TRUE(weston.Failure().isEmpty()) << weston.Failure().toStdString();
     ASSERT_TRUE(weston.StartProgram(home.path()));
 
     EXPECT_TRUE(ShowsEmptyGrid(weston.WaitForScreen(ShowsTheEmptyGrid)))
         << "the window with its 18 empty Clips did not appear on the Wayland output";
 }
 
-// The program on weston inside an X server, its selected Clip holding a picture pasted from
-// wl-copy and copied back to the clipboard.
-class WaylandCopy : public ::testing::Test {
+// The program on a Wayland desktop, its selected Clip holding a picture pasted from wl-copy and
+// copied back to the clipboard.
+class WaylandCopy : public ::testing::TestWithParam<WaylandSession::Compositor> {
   protected:
     void SetUp() override {
-        const QString missing =
-            MissingTool({QStringLiteral("weston"), QStringLiteral("weston-screenshooter"),
-                         QStringLiteral("wl-copy"), QStringLiteral("wl-paste"),
-                         QStringLiteral("Xvfb"), QStringLiteral("xdotool")});
+        const QString missing = WaylandSession::MissingTool(GetParam());
         if (!missing.isEmpty()) {
             GTEST_SKIP() << missing.toStdString() << " is not installed";
         }
-        ASSERT_TRUE(x.Started()) << "Xvfb did not start";
-        weston =
-            std::make_unique<WestonSession>(WestonSession::Backend::InsideXServer, x.Display());
-        ASSERT_TRUE(weston->Started()) << weston->Failure().toStdString();
+        session = WaylandSession::Start(GetParam());
+        ASSERT_TRUE(session->Failure().isEmpty()) << session->Failure().toStdString();
         const QString pngPath = home.filePath(QStringLiteral("in.png"));
         ASSERT_TRUE(original.save(pngPath, "PNG"));
         // wl-copy serves the image until another client takes the clipboard over. It comes
         // first: a Wayland client learns of the clipboard when it gets the keyboard focus, which
         // the shell gives the program's window as it opens, after wl-copy has let go of it.
         QProcess owner;
-        owner.setProcessEnvironment(weston->ClientEnvironment());
+        session->Prepare(owner);
         owner.setStandardInputFile(pngPath);
         owner.start(QStringLiteral("wl-copy"), {QStringLiteral("--foreground"),
                                                 QStringLiteral("-t"), QStringLiteral("image/png")});
         ASSERT_TRUE(owner.waitForStarted());
-        ASSERT_TRUE(WaitForOutput(*weston, {QStringLiteral("--list-types")}, "image/png")
+        ASSERT_TRUE(WaitForOutput(*session, {QStringLiteral("--list-types")}, "image/png")
                         .contains("image/png"))
             << "wl-copy did not take the clipboard";
 
-        ASSERT_TRUE(weston->StartProgram(home.path()));
-        QPoint firstClip;
-        ASSERT_TRUE(ShowsEmptyGrid(weston->WaitForScreen(ShowsTheEmptyGrid), &firstClip))
-            << "the window did not appear on the Wayland output";
+        ASSERT_TRUE(session->StartProgram(home.path()));
+        const QPoint firstClip = session->PlaceProgram();
+        ASSERT_NE(firstClip, QPoint(-1, -1))
+            << "the window did not appear on the Wayland output with the keyboard";
         // At start-up the selected Clip is Clip 1, the second of the first row.
         const QPoint selectedClip = firstClip + QPoint(184, 0);
 
-        ASSERT_FALSE(FocusCompositorWindow(x).isEmpty())
-            << "the compositor's window is not on the X server";
-        x.Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+v")});
-        const QImage pasted = weston->WaitForScreen(
+        session->Key(QStringLiteral("ctrl+v"));
+        const QImage pasted = session->WaitForScreen(
             [&](const QImage& shot) { return !IsBlackSquare(shot, selectedClip, 139); }, 60000);
         ASSERT_FALSE(IsBlackSquare(pasted, selectedClip, 139)) << "the image was not pasted";
 
-        x.Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+c")});
+        session->Key(QStringLiteral("ctrl+c"));
         // wl-copy offered image/png alone; the program offers BMP besides.
         const QByteArray offered =
-            WaitForOutput(*weston, {QStringLiteral("--list-types")}, "image/bmp");
+            WaitForOutput(*session, {QStringLiteral("--list-types")}, "image/bmp");
         owner.kill();
         owner.waitForFinished();
         ASSERT_TRUE(offered.contains("image/bmp"))
             << "the program did not take the clipboard over; offered: " << offered.toStdString();
+        const QString fault = ServingFault(session->ProgramLog(), 0);
+        ASSERT_TRUE(fault.isEmpty()) << fault.toStdString();
     }
 
+    void TearDown() override {
+        if (HasFailure() && session) {
+            std::cout << "The program's standard error:\n"
+                      << session->ProgramLog().toStdString() << std::endl;
+        }
+    }
+
+    // Another program's reading of the copy, given up as soon as the program's log tells it will
+    // not be served as it should; the picture read, null when none came.
     QImage ReadCopy(const char* type, const char* format) {
-        const QByteArray copied = weston->Run(
-            QStringLiteral("wl-paste"), {QStringLiteral("-t"), QString::fromLatin1(type)}, 60000);
+        QProcess reader;
+        session->Prepare(reader);
+        reader.start(QStringLiteral("wl-paste"), {QStringLiteral("-t"), QString::fromLatin1(type)});
+        QByteArray copied;
+        WaitFor(
+            [&] {
+                reader.waitForReadyRead(0);
+                copied += reader.readAllStandardOutput();
+                return reader.state() == QProcess::NotRunning ||
+                       !ServingFault(session->ProgramLog(), 0).isEmpty();
+            },
+            60000);
+        reader.kill();
+        reader.waitForFinished();
+        copied += reader.readAllStandardOutput();
+        const QString fault = ServingFault(session->ProgramLog(), ++servings);
+        EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
         return QImage::fromData(copied, format).convertToFormat(QImage::Format_RGB32);
     }
 
     // Made first, removed last: the session ends the program writing in it before.
     QTemporaryDir home;
-    XvfbSession x;
-    std::unique_ptr<WestonSession> weston;
+    std::unique_ptr<WaylandSession> session;
+    // The readings of the copy the program has served so far.
+    int servings = 0;
     // Larger than a pipe holds, so a reader that stops reading holds up the program's writing.
     const QImage original = Gradient(1200, 900);
 };
 
-TEST_F(WaylandCopy, ClipboardExchangesAnImageWithWlClipboardPixelForPixel) {
+TEST_P(WaylandCopy, ClipboardExchangesAnImageWithWlClipboardPixelForPixel) {
     EXPECT_EQ(ReadCopy("image/png", "PNG"), original);
     EXPECT_EQ(ReadCopy("image/bmp", "BMP"), original);
 }
 
 // Qt wrote a copy down a reader's pipe in one blocking write on the window's thread: a reader
 // that stopped reading froze the window and every later reader waited behind it.
-TEST_F(WaylandCopy, AReaderThatStopsReadingHoldsUpNeitherTheWindowNorTheNextReader) {
+TEST_P(WaylandCopy, AReaderThatStopsReadingHoldsUpNeitherTheWindowNorTheNextReader) {
     const QString started = home.filePath(QStringLiteral("started"));
     const QString gate = home.filePath(QStringLiteral("gate"));
     const QString rest = home.filePath(QStringLiteral("rest"));
     ASSERT_EQ(mkfifo(QFile::encodeName(gate).constData(), 0600), 0);
+    ASSERT_TRUE(session->HandOver(gate));
     // Takes the first byte, then stops reading until a line comes through the gate.
     QProcess stopping;
-    stopping.setProcessEnvironment(weston->ClientEnvironment());
+    session->Prepare(stopping);
     stopping.start(QStringLiteral("sh"),
                    {QStringLiteral("-c"),
                     QStringLiteral("wl-paste -t image/bmp | { dd bs=1 count=1 of=\"$1\" "
@@ -152,6 +176,7 @@ TEST_F(WaylandCopy, AReaderThatStopsReadingHoldsUpNeitherTheWindowNorTheNextRead
                     QStringLiteral("sh"), started, gate, rest});
     ASSERT_TRUE(WaitFor([&] { return QFileInfo(started).size() == 1; }, 30000))
         << "the stopping reader's transfer never began";
+    ++servings;
 
     EXPECT_EQ(ReadCopy("image/png", "PNG"), original)
         << "the next reader did not get the copy while the first had stopped";
@@ -190,7 +215,7 @@ TEST(Wayland, WhenTheCompositorGoesTheRecordBeingWrittenIsFinishedAndTheSessionS
     const QString root = home.path() + QStringLiteral("/.local/state/vistrel");
 
     WestonSession weston(WestonSession::Backend::Headless);
-    ASSERT_TRUE(weston.Started()) << weston.Failure().toStdString();
+    ASSERT_TRUE(weston.Failure().isEmpty()) << weston.Failure().toStdString();
     ASSERT_TRUE(weston.StartProgram(home.path(), {file}));
     ASSERT_TRUE(WaitFor([&] { return AnImageRecordIsBeingWrittenOrDone(root); }, 30000))
         << "the picture named on the command line never reached the journal";
@@ -202,3 +227,8 @@ TEST(Wayland, WhenTheCompositorGoesTheRecordBeingWrittenIsFinishedAndTheSessionS
     ASSERT_EQ(board.board.clips.size(), 1u);
     EXPECT_EQ(board.board.clips[0].image.Image(), noise);
 }
+
+INSTANTIATE_TEST_SUITE_P(Compositors, WaylandCopy,
+                         ::testing::Values(WaylandSession::Compositor::Weston,
+                                           WaylandSession::Compositor::Sway),
+                         [](const auto& info) { return WaylandSession::Name(info.param); });

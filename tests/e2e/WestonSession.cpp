@@ -1,23 +1,23 @@
 #include "WestonSession.h"
 
-#include "ToolRun.h"
-#include "XvfbSession.h"
-
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QThread>
+
+#include "Polling.h"
+#include "ToolRun.h"
 
 namespace {
 constexpr int kStartTimeoutMs = 15000;
 }
 
-WestonSession::WestonSession(Backend backend, const QString& xDisplay)
-    : socket_(QStringLiteral("vistrel-test-%1").arg(QCoreApplication::applicationPid())) {
-    // Wayland clients refuse a runtime folder others can enter; QTemporaryDir makes it 0700.
-    if (!runtimeDir_.isValid()) {
-        failure_ = QStringLiteral("no private runtime folder");
+WestonSession::WestonSession(Backend backend)
+    : WaylandSession(false),
+      socket_(QStringLiteral("vistrel-test-%1").arg(QCoreApplication::applicationPid())) {
+    if (!failure_.isEmpty()) {
         return;
     }
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -32,30 +32,26 @@ WestonSession::WestonSession(Backend backend, const QString& xDisplay)
     if (backend == Backend::Headless) {
         arguments << QStringLiteral("--backend=headless-backend.so");
     } else {
-        arguments << QStringLiteral("--backend=x11-backend.so");
-        // Windows fill the output: no panel to hit by mistake, no placement that could push
-        // the grid off the output. (The kiosk shell shows only the focused window of a seat,
-        // so the seatless headless output keeps the desktop shell.)
-        if (backend == Backend::InsideXServer) {
-            arguments << QStringLiteral("--shell=kiosk-shell.so");
+        x_ = std::make_unique<XvfbSession>();
+        if (!x_->Started()) {
+            failure_ = QStringLiteral("Xvfb did not start");
+            return;
         }
-        environment.insert(QStringLiteral("DISPLAY"), xDisplay);
+        arguments << QStringLiteral("--backend=x11-backend.so");
+        environment.insert(QStringLiteral("DISPLAY"), x_->Display());
     }
     weston_.setProcessEnvironment(environment);
     weston_.setProcessChannelMode(QProcess::MergedChannels);
     weston_.start(QStringLiteral("weston"), arguments);
-    started_ = weston_.waitForStarted(kStartTimeoutMs) && WaitForSocket();
-    if (!started_) {
+    if (!weston_.waitForStarted(kStartTimeoutMs) || !WaitForSocket()) {
         failure_ = QStringLiteral("weston did not start: ") +
                    QString::fromLocal8Bit(weston_.readAll().right(2000));
+    } else if (x_ && !FocusCompositorWindow()) {
+        failure_ = QStringLiteral("the compositor's window is not on the X server");
     }
 }
 
 WestonSession::~WestonSession() {
-    if (program_) {
-        program_->kill();
-        program_->waitForFinished(5000);
-    }
     StopServer(weston_);
 }
 
@@ -71,6 +67,19 @@ bool WestonSession::WaitForSocket() {
     return false;
 }
 
+bool WestonSession::FocusCompositorWindow() {
+    const QString window = QString::fromLatin1(
+        x_->Run(QStringLiteral("xdotool"),
+                {QStringLiteral("search"), QStringLiteral("--class"), QStringLiteral("weston")})
+            .trimmed()
+            .split('\n')
+            .constLast());
+    if (!window.isEmpty()) {
+        XDoTool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+    }
+    return !window.isEmpty();
+}
+
 QProcessEnvironment WestonSession::ClientEnvironment() const {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir_.path());
@@ -80,35 +89,21 @@ QProcessEnvironment WestonSession::ClientEnvironment() const {
     return environment;
 }
 
-bool WestonSession::StartProgram(const QString& home, const QStringList& arguments) {
-    program_ = std::make_unique<QProcess>();
-    QProcessEnvironment environment = ClientEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
-    environment.insert(QStringLiteral("HOME"), home);
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-    environment.insert(QStringLiteral("XDG_STATE_HOME"), home + QStringLiteral("/.local/state"));
-    program_->setProcessEnvironment(environment);
-    program_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program_->start(qEnvironmentVariable("VISTREL_E2E_PROGRAM", QStringLiteral(VISTREL_EXECUTABLE)),
-                    arguments);
-    return program_->waitForStarted(kStartTimeoutMs);
-}
-
 bool WestonSession::EndCompositorUnderProgram(int timeoutMs) {
     StopServer(weston_);
-    return program_ && program_->waitForFinished(timeoutMs) &&
-           program_->exitStatus() == QProcess::NormalExit;
-}
-
-QByteArray WestonSession::Run(const QString& program, const QStringList& arguments, int timeoutMs) {
-    return RunTool(ClientEnvironment(), program, arguments, timeoutMs);
+    QProcess* program = Program();
+    return program && program->waitForFinished(timeoutMs) &&
+           program->exitStatus() == QProcess::NormalExit;
 }
 
 QImage WestonSession::Screenshot() {
+    if (x_) {
+        return x_->Screenshot();
+    }
     // weston-screenshooter writes a file named by the time into its working folder.
     QTemporaryDir shots;
     QProcess tool;
-    tool.setProcessEnvironment(ClientEnvironment());
+    Prepare(tool);
     tool.setWorkingDirectory(shots.path());
     tool.start(QStringLiteral("weston-screenshooter"), {});
     if (!tool.waitForFinished(10000)) {
@@ -124,16 +119,37 @@ QImage WestonSession::Screenshot() {
         .convertToFormat(QImage::Format_RGB32);
 }
 
-QString FocusCompositorWindow(XvfbSession& x) {
-    const QString window = QString::fromLatin1(
-        x.Run(QStringLiteral("xdotool"),
-              {QStringLiteral("search"), QStringLiteral("--class"), QStringLiteral("weston")})
-            .trimmed()
-            .split('\n')
-            .constLast());
-    if (!window.isEmpty()) {
-        x.Run(QStringLiteral("xdotool"),
-              {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+void WestonSession::XDoTool(const QStringList& arguments) {
+    if (x_) {
+        x_->Run(QStringLiteral("xdotool"), arguments);
     }
-    return window;
+}
+
+void WestonSession::Key(const QString& keys) {
+    XDoTool({QStringLiteral("key"), keys});
+}
+
+void WestonSession::KeyDown(const QString& keys) {
+    XDoTool({QStringLiteral("keydown"), keys});
+}
+
+void WestonSession::KeyUp(const QString& keys) {
+    XDoTool({QStringLiteral("keyup"), keys});
+}
+
+void WestonSession::MovePointer(QPoint at) {
+    // --sync: the X server has moved the pointer, so the compositor's window has the motion
+    // queued before anything the test does next.
+    XDoTool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
+             QString::number(at.y())});
+}
+
+void WestonSession::Button(bool down) {
+    XDoTool({down ? QStringLiteral("mousedown") : QStringLiteral("mouseup"), QStringLiteral("1")});
+}
+
+void WestonSession::MoveWindow(QPoint at, QPoint by) {
+    // Just inside the window: the press lands on it, not on its frame.
+    const QPoint grab = at + QPoint(10, 10);
+    Drag(grab, grab + by, QStringLiteral("super"));
 }

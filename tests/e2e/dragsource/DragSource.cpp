@@ -1,10 +1,11 @@
 // Another program that drags files out, as a file manager does: pressing the mouse on its window
-// starts a drag of the files named on its command line as a text/uri-list. It prints the action
-// the drop target chose once the drag ends.
+// starts a drag of the files named on its command line as a text/uri-list. It prints "dragging"
+// once the drag is under way, and the action the drop target chose once the drag ends.
 #include <QApplication>
 #include <QDrag>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 #include <cstdio>
@@ -29,12 +30,18 @@ class DragSource : public QWidget {
         data->setUrls(urls);
         auto* drag = new QDrag(this);
         drag->setMimeData(data);
+        // Runs in the drag's own loop, once the drag has been asked of the display.
+        QTimer::singleShot(0, [] { Say(QStringLiteral("dragging")); });
         const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
-        std::printf("dropped %d\n", static_cast<int>(action));
-        std::fflush(stdout);
+        Say(QStringLiteral("dropped %1").arg(static_cast<int>(action)));
     }
 
   private:
+    static void Say(const QString& what) {
+        std::printf("%s\n", qPrintable(what));
+        std::fflush(stdout);
+    }
+
     QStringList paths_;
 };
 

@@ -1,7 +1,7 @@
 // Another program that takes pictures dropped on it, as a file manager, a browser or a chat
 // window does: it asks for the dropped file (text/uri-list), reads it at once, and for the image
-// data (image/png), and keeps what it got in a folder of the test's. It prints "dropped" with
-// what it received once a drop is over.
+// data (image/png), and keeps what it got in a folder of the test's. It prints "entered" when a
+// drag comes over it, and "dropped" with what it received once a drop is over.
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -49,7 +49,11 @@ class DropTarget : public QWidget {
     }
 
   protected:
-    void dragEnterEvent(QDragEnterEvent* event) override { event->acceptProposedAction(); }
+    void dragEnterEvent(QDragEnterEvent* event) override {
+        event->acceptProposedAction();
+        std::printf("entered\n");
+        std::fflush(stdout);
+    }
 
     void dropEvent(QDropEvent* event) override {
         const QMimeData* data = event->mimeData();

@@ -1,13 +1,16 @@
 // A Wayland clipboard owner for the tests, in the ways real programs serve the clipboard: it can
 // make the data slowly, write it in slow pieces, never write, die half-way, or write without
-// end. A client may set the clipboard only while it has the keyboard, so it shows a small window
-// until the compositor gives it the keyboard, takes the clipboard, and closes the window again,
-// as wl-copy does. It says "ready" on its standard output once it owns the clipboard, "asked"
-// when a program asks it for the data, and ends when it loses the clipboard.
+// end. A client may set the clipboard only while it has the keyboard, so it shows a window of a
+// pixel until the compositor gives it the keyboard and takes the clipboard; it closes the window
+// again, as wl-copy does, once a line comes on its standard input, so a test sees the keyboard
+// leave the program and come back. It says "ready" on its standard output once it owns the
+// clipboard, "closed" once the compositor has taken its window away, "asked" when a program asks
+// it for the data, and ends when it loses the clipboard.
 //
 //   vistrel_wl_owner --file PATH [--type MIME] [--delay-ms N] [--silent] [--endless]
 //                    [--piece BYTES] [--piece-delay-ms N] [--die-after BYTES]
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/mman.h>
 #include <unistd.h>
 #include <wayland-client.h>
@@ -61,7 +64,7 @@ struct Owner {
     }
 
     void Attach() {
-        const int size = 64;
+        const int size = 1;
         const int fd = memfd_create("owner", MFD_CLOEXEC);
         if (fd < 0 || ftruncate(fd, size * size * 4) != 0) {
             Fail("no shared memory");
@@ -84,18 +87,26 @@ struct Owner {
         wl_data_source_offer(source, options.type.c_str());
         wl_data_device_set_selection(wl_data_device_manager_get_data_device(manager, seat), source,
                                      serial);
+        wl_display_flush(display);
+        owning = true;
+        Say("ready");
+    }
+
+    void CloseWindow() {
         xdg_toplevel_destroy(toplevel);
         xdg_surface_destroy(xdgSurface);
         wl_surface_destroy(surface);
-        wl_display_flush(display);
-        owning = true;
-        std::printf("ready\n");
+        wl_display_roundtrip(display);
+        Say("closed");
+    }
+
+    static void Say(const char* word) {
+        std::printf("%s\n", word);
         std::fflush(stdout);
     }
 
     void Send(int fd) {
-        std::printf("asked\n");
-        std::fflush(stdout);
+        Say("asked");
         if (options.silent) {
             // Kept open and never written: the reader waits for the end that never comes.
             return;
@@ -130,9 +141,24 @@ struct Owner {
     int Run() {
         Connect();
         ShowWindow();
-        while (wl_display_dispatch(display) >= 0) {
-            if (lost) {
-                return 0;
+        pollfd sources[] = {{wl_display_get_fd(display), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+        while (!lost) {
+            while (wl_display_prepare_read(display) != 0) {
+                wl_display_dispatch_pending(display);
+            }
+            wl_display_flush(display);
+            if (poll(sources, 2, -1) < 0 || !(sources[0].revents & POLLIN)) {
+                wl_display_cancel_read(display);
+            } else if (wl_display_read_events(display) < 0) {
+                break;
+            }
+            if (wl_display_dispatch_pending(display) < 0) {
+                break;
+            }
+            // The one line that closes the window, or the test gone: stdin is not read again.
+            if (sources[1].revents != 0 && owning) {
+                sources[1].fd = -1;
+                CloseWindow();
             }
         }
         return owning ? 0 : 4;
