@@ -59,6 +59,9 @@ bool SessionUser::HandOver(const QString& path) const {
     }
     const std::filesystem::path root = path.toStdString();
     bool given = lchown(root.c_str(), uid_, gid_) == 0;
+    if (!std::filesystem::is_directory(root)) {
+        return given;
+    }
     std::error_code walking;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root, walking)) {
         given = lchown(entry.path().c_str(), uid_, gid_) == 0 && given;

@@ -28,7 +28,8 @@ constexpr char kConfig[] =
     "xwayland disable\n"
     "output HEADLESS-1 resolution 1280x1000 position 0 0\n"
     "focus_follows_mouse no\n"
-    "for_window [all] floating enable\n";
+    "for_window [title=\".*\"] floating enable\n"
+    "for_window [app_id=\".*\"] floating enable\n";
 
 // xdotool's keys ("ctrl+v", "alt+e", "super") as wtype's arguments that press them, and those
 // that let them go.
@@ -160,7 +161,8 @@ bool SwaySession::StartSeat() {
     pointer_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     pointer_->start(QStringLiteral(VISTREL_WL_POINTER),
                     {QString::number(kOutputWidth), QString::number(kOutputHeight)});
-    if (!WaitForSaying(*pointer_, "ready", kStartTimeoutMs) ||
+    if (!keyboard_->waitForStarted(kStartTimeoutMs) || !pointer_->waitForStarted(kStartTimeoutMs) ||
+        !WaitForSaying(*pointer_, "ready", kStartTimeoutMs) ||
         !WaitFor([&] { return seatCan(kKeyboardCapability | kPointerCapability); },
                  kStartTimeoutMs)) {
         return false;
@@ -206,6 +208,7 @@ void SwaySession::KeyDown(const QString& keys) {
     const WtypeKeys wtype = Wtype(keys);
     held_->start(QStringLiteral("wtype"),
                  wtype.press + QStringList{QStringLiteral("-")} + wtype.release);
+    held_->waitForStarted(kStartTimeoutMs);
     // It reads once the compositor has taken the keys, which wtype waits for.
     WaitFor([&] { return WaitsForInput(*held_); }, kStartTimeoutMs);
 }
@@ -239,12 +242,17 @@ void SwaySession::MoveWindow(QPoint at, QPoint by) {
                     windows);
     // The topmost window there: sway draws the last ones over the others.
     for (auto window = windows.crbegin(); window != windows.crend(); ++window) {
-        const QRect rect = Rect(*window);
-        if (rect.contains(at)) {
-            const QPoint to = rect.topLeft() + by;
+        if (Rect(*window).contains(at)) {
+            // By so many pixels, not to a position: sway places a window by its title bar,
+            // which its tree leaves out of the window's rectangle.
+            const QString moves =
+                QStringLiteral("move %1 %2 px, move %3 %4 px")
+                    .arg(by.x() < 0 ? QStringLiteral("left") : QStringLiteral("right"))
+                    .arg(std::abs(by.x()))
+                    .arg(by.y() < 0 ? QStringLiteral("up") : QStringLiteral("down"))
+                    .arg(std::abs(by.y()));
             SwayMsg({QStringLiteral("[con_id=%1]").arg(window->value(QStringLiteral("id")).toInt()),
-                     QStringLiteral("move"), QStringLiteral("absolute"), QStringLiteral("position"),
-                     QString::number(to.x()), QString::number(to.y())});
+                     moves});
             return;
         }
     }

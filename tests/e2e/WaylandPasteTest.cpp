@@ -9,6 +9,7 @@
 #include "Polling.h"
 #include "ScreenChecks.h"
 #include "WaylandSession.h"
+#include "XvfbSession.h"
 
 namespace {
 
@@ -34,6 +35,8 @@ class WaylandPaste : public ::testing::TestWithParam<WaylandSession::Compositor>
         }
         session = WaylandSession::Start(GetParam());
         ASSERT_TRUE(session->Failure().isEmpty()) << session->Failure().toStdString();
+        // The pointer crosses the window as it is moved into place.
+        WriteSettingsWithoutRollover(home.path());
         ASSERT_TRUE(session->StartProgram(home.path()));
         firstClip = session->PlaceProgram();
         ASSERT_NE(firstClip, QPoint(-1, -1))

@@ -127,7 +127,9 @@ bool WaylandSession::StartProgram(const QString& home, const QStringList& argume
 
 QString WaylandSession::ProgramLog() const {
     QFile log(programLog_);
-    return log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll()) : QString();
+    return !programLog_.isEmpty() && log.open(QIODevice::ReadOnly)
+               ? QString::fromLocal8Bit(log.readAll())
+               : QString();
 }
 
 QPoint WaylandSession::PlaceProgram() {
@@ -192,7 +194,7 @@ QPoint WaylandSession::Arrange(const std::function<QPoint(const QImage&)>& find,
     // again from wherever it shows until it shows where wanted.
     WaitFor(
         [&] {
-            if (at == wanted) {
+            if (at == wanted || at == none) {
                 return true;
             }
             const QPoint before = at;

@@ -16,6 +16,7 @@
 #include "ScreenChecks.h"
 #include "ServingLog.h"
 #include "WestonSession.h"
+#include "XvfbSession.h"
 #include "clips/SessionFolders.h"
 #include "clips/SessionReader.h"
 #include "platform/base/FileIO.h"
@@ -90,6 +91,8 @@ class WaylandCopy : public ::testing::TestWithParam<WaylandSession::Compositor> 
                         .contains("image/png"))
             << "wl-copy did not take the clipboard";
 
+        // The pointer crosses the window as it is moved into place.
+        WriteSettingsWithoutRollover(home.path());
         ASSERT_TRUE(session->StartProgram(home.path()));
         const QPoint firstClip = session->PlaceProgram();
         ASSERT_NE(firstClip, QPoint(-1, -1))
