@@ -7,6 +7,8 @@
 namespace {
 
 constexpr int kShowTimeoutMs = 15000;
+// As long as a large picture takes to be ready for a drag on a busy machine.
+constexpr int kReadyTimeoutMs = 60000;
 
 WaylandSession::Compositor CompositorOf(DragDesktop::Kind kind) {
     return kind == DragDesktop::Kind::Sway ? WaylandSession::Compositor::Sway
@@ -78,12 +80,16 @@ QImage DragDesktop::Screenshot() {
 }
 
 void DragDesktop::Drag(QPoint from, QPoint to, const QString& heldKey,
-                       const std::function<void()>& beforeRelease) {
+                       const std::function<bool()>& readyToRelease) {
     if (wayland_) {
-        wayland_->Drag(from, to, heldKey, beforeRelease);
-    } else {
-        x_->Drag(from, to, heldKey, beforeRelease);
+        wayland_->Drag(from, to, heldKey, readyToRelease);
+        return;
     }
+    std::function<void()> beforeRelease;
+    if (readyToRelease) {
+        beforeRelease = [&] { WaitFor(readyToRelease, kReadyTimeoutMs); };
+    }
+    x_->Drag(from, to, heldKey, beforeRelease);
 }
 
 void DragDesktop::Key(const QString& keys) {

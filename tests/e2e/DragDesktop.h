@@ -37,7 +37,7 @@ class DragDesktop {
     QImage Screenshot();
     // A user's drag with the left button, as WaylandSession::Drag.
     void Drag(QPoint from, QPoint to, const QString& heldKey = {},
-              const std::function<void()>& beforeRelease = {});
+              const std::function<bool()>& readyToRelease = {});
     // Keys to the window that has the keyboard, as xdotool names them.
     void Key(const QString& keys);
     // What is wrong with how the program served its drags, from its log (ServingLog.h); empty

@@ -104,11 +104,15 @@ class DragOut : public ::testing::TestWithParam<Kind> {
                                   kClipPitch * (i / 6) + kThumbnailEdge / 2);
     }
 
-    // Drags from `from` onto the drop target, letting go once the drag has come over it.
-    void DragOntoTarget(QPoint from) {
+    // Whether the drop target has taken a drag that came over it since the last time asked.
+    std::function<bool()> TargetTookADrag() {
         ForgetEntries();
-        desktop->Drag(from, TargetAt() + kInside, {},
-                      [&] { TargetSays(QStringLiteral("entered"), 30000); });
+        return [this] { return !TargetSays(QStringLiteral("entered"), 0).isEmpty(); };
+    }
+
+    // Drags from `from` onto the drop target, letting go once it has taken the drag.
+    void DragOntoTarget(QPoint from) {
+        desktop->Drag(from, TargetAt() + kInside, {}, TargetTookADrag());
     }
 
     void DragClipOut(int i) { DragOntoTarget(ClipCentre(i)); }
@@ -118,10 +122,10 @@ class DragOut : public ::testing::TestWithParam<Kind> {
     // takes longer than that from the start of the drag.
     void DragClipOutWhenReady(int i) {
         const QString file = QStringLiteral("Clip %1.png").arg(i);
-        ForgetEntries();
-        desktop->Drag(ClipCentre(i), TargetAt() + kInside, {}, [&] {
-            TargetSays(QStringLiteral("entered"), 30000);
-            WaitFor([&] { return !DragOutFiles().filter(file).isEmpty(); }, 60000);
+        bool taken = false;
+        desktop->Drag(ClipCentre(i), TargetAt() + kInside, {}, [&, tookADrag = TargetTookADrag()] {
+            taken = taken || tookADrag();
+            return taken && !DragOutFiles().filter(file).isEmpty();
         });
     }
 
@@ -150,8 +154,13 @@ class DragOut : public ::testing::TestWithParam<Kind> {
             QStringList{QString::number(sourceAt.x()), QString::number(sourceAt.y())} + files);
         ASSERT_EQ(desktop->Arrange(FlatWindow(kDragSourceColour), sourceAt), sourceAt)
             << "the drag source is not where the test put it";
-        desktop->Drag(sourceAt + kInside, ClipCentre(8), {},
-                      [&] { WaitForSaying(*source, "dragging", 30000); });
+        // Let go once the program has taken the drag: the drag source hears so.
+        QByteArray said;
+        desktop->Drag(sourceAt + kInside, ClipCentre(8), {}, [&] {
+            source->waitForReadyRead(0);
+            said += source->readAllStandardOutput();
+            return said.contains("accepted");
+        });
         const int last = static_cast<int>(pictures.size()) - 1;
         ASSERT_TRUE(WaitFor(
             [&] {
@@ -178,6 +187,9 @@ class DragOut : public ::testing::TestWithParam<Kind> {
         QString line;
         WaitFor(
             [&] {
+                if (!line.isEmpty()) {
+                    return true;
+                }
                 Listen();
                 for (auto said = heard.begin(); said != heard.end(); ++said) {
                     if (said->startsWith(word)) {

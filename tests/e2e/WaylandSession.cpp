@@ -12,6 +12,8 @@
 namespace {
 
 constexpr int kStartTimeoutMs = 15000;
+// As long as a busy machine takes to start a program and show its window, sanitized builds too.
+constexpr int kShowTimeoutMs = 60000;
 constexpr int kDragSteps = 6;
 // Where the program's first Clip goes: near the corner, its menus and panel below any panel of
 // the desktop's.
@@ -161,7 +163,7 @@ void WaylandSession::ParkPointer() {
 }
 
 void WaylandSession::Drag(QPoint from, QPoint to, const QString& heldKey,
-                          const std::function<void()>& beforeRelease) {
+                          const std::function<bool()>& readyToRelease) {
     MovePointer(from);
     if (!heldKey.isEmpty()) {
         KeyDown(heldKey);
@@ -170,8 +172,16 @@ void WaylandSession::Drag(QPoint from, QPoint to, const QString& heldKey,
     for (int step = 1; step <= kDragSteps; ++step) {
         MovePointer(from + (to - from) * step / kDragSteps);
     }
-    if (beforeRelease) {
-        beforeRelease();
+    if (readyToRelease) {
+        int moves = 0;
+        WaitFor(
+            [&] {
+                MovePointer(to + QPoint(++moves % 2, 0));
+                return readyToRelease();
+            },
+            kShowTimeoutMs);
+        // A motion after the last answer: the drop comes after what answered, at `to`.
+        MovePointer(to);
     }
     Button(false);
     if (!heldKey.isEmpty()) {
@@ -187,22 +197,21 @@ QPoint WaylandSession::Arrange(const std::function<QPoint(const QImage&)>& find,
         at = find(Screenshot());
         return at != none;
     };
-    if (!WaitFor(seen, kStartTimeoutMs)) {
+    if (!WaitFor(seen, kShowTimeoutMs)) {
         return none;
     }
-    // A window may still move by itself once shown (its decorations coming, say): it is moved
-    // again from wherever it shows until it shows where wanted.
+    // Moved from where it shows, and looked at until it shows where wanted: a compositor busy
+    // with the move shows it on its way. A window that then moves by itself (its decorations
+    // coming late, say) is moved again from there.
     WaitFor(
         [&] {
-            if (at == wanted || at == none) {
-                return true;
+            if (at != wanted && at != none) {
+                MoveWindow(at, wanted - at);
+                ParkPointer();
+                WaitFor([&] { return seen() && at == wanted; }, kStartTimeoutMs);
             }
-            const QPoint before = at;
-            MoveWindow(at, wanted - at);
-            ParkPointer();
-            WaitFor([&] { return seen() && at != before; }, kStartTimeoutMs);
-            return at == wanted;
+            return at == wanted || at == none;
         },
-        4 * kStartTimeoutMs);
+        kShowTimeoutMs);
     return at;
 }

@@ -72,10 +72,13 @@ class WaylandSession {
     // its output, and the windows below it see it hover.
     void ParkPointer();
     // Presses at `from`, moves to `to` in a few steps and lets go there, holding `heldKey` (such
-    // as "ctrl") throughout when one is named. `beforeRelease` runs with the button still down
-    // at `to`: a drag between programs must be under way before the button comes up.
+    // as "ctrl") throughout when one is named. With `readyToRelease`, the button stays down
+    // until it holds, the pointer moving a pixel to and fro over `to` meanwhile as a hand does:
+    // a drag between programs must be under way, and over a program that took it, before the
+    // button comes up, and the compositor shows a drag to the window below only as the pointer
+    // moves.
     void Drag(QPoint from, QPoint to, const QString& heldKey = {},
-              const std::function<void()>& beforeRelease = {});
+              const std::function<bool()>& readyToRelease = {});
     // Waits until `find` sees a window in a screenshot and moves it until `find` sees it at
     // `wanted`; where it is then, or (-1, -1) when it did not show.
     QPoint Arrange(const std::function<QPoint(const QImage&)>& find, QPoint wanted);

@@ -1,11 +1,11 @@
 // Another program that drags files out, as a file manager does: pressing the mouse on its window
-// starts a drag of the files named on its command line as a text/uri-list. It prints "dragging"
-// once the drag is under way, and the action the drop target chose once the drag ends.
+// starts a drag of the files named on its command line as a text/uri-list. It prints "accepted"
+// when a program under the pointer has taken the drag, and the action the drop target chose
+// once the drag ends.
 #include <QApplication>
 #include <QDrag>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 #include <cstdio>
@@ -30,8 +30,11 @@ class DragSource : public QWidget {
         data->setUrls(urls);
         auto* drag = new QDrag(this);
         drag->setMimeData(data);
-        // Runs in the drag's own loop, once the drag has been asked of the display.
-        QTimer::singleShot(0, [] { Say(QStringLiteral("dragging")); });
+        connect(drag, &QDrag::actionChanged, [](Qt::DropAction action) {
+            if (action != Qt::IgnoreAction) {
+                Say(QStringLiteral("accepted"));
+            }
+        });
         const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
         Say(QStringLiteral("dropped %1").arg(static_cast<int>(action)));
     }

@@ -1,7 +1,8 @@
 // Another program that takes pictures dropped on it, as a file manager, a browser or a chat
 // window does: it asks for the dropped file (text/uri-list), reads it at once, and for the image
-// data (image/png), and keeps what it got in a folder of the test's. It prints "entered" when a
-// drag comes over it, and "dropped" with what it received once a drop is over.
+// data (image/png), and keeps what it got in a folder of the test's. It prints "entered" once it
+// has told the source it takes a drag that came over it, and "dropped" with what it received
+// once a drop is over.
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 #include <cstdio>
@@ -51,8 +53,11 @@ class DropTarget : public QWidget {
   protected:
     void dragEnterEvent(QDragEnterEvent* event) override {
         event->acceptProposedAction();
-        std::printf("entered\n");
-        std::fflush(stdout);
+        // Qt answers the display once the event is handled; the timer's turn comes after that.
+        QTimer::singleShot(0, [] {
+            std::printf("entered\n");
+            std::fflush(stdout);
+        });
     }
 
     void dropEvent(QDropEvent* event) override {
