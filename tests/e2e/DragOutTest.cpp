@@ -21,13 +21,11 @@ using Kind = DragDesktop::Kind;
 
 constexpr int kClipPitch = 184;
 constexpr int kThumbnailEdge = 139;
-// The other windows go below the grid, clear of the main window, where both desktops have room.
+// The other windows go below the grid, clear of the main window, where every desktop has room.
 const QPoint kSourceFromGrid(700, 3 * kClipPitch + 40);
 const QPoint kTargetFromGrid(900, 3 * kClipPitch + 40);
 const QPoint kViewerFromGrid(300, 3 * kClipPitch + 40);
 const QPoint kInside(60, 60);
-// Fewer than a message box over the grid's lower rows changes there.
-constexpr int kBoxPixels = 5000;
 
 TBitmap Picture(const QImage& image) {
     TBitmap bitmap;
@@ -37,19 +35,6 @@ TBitmap Picture(const QImage& image) {
 
 QImage Rgb(const QImage& image) {
     return image.convertToFormat(QImage::Format_RGB32);
-}
-
-int ChangedPixels(const QImage& shot, const QImage& before, const QRect& area) {
-    if (shot.size() != before.size()) {
-        return area.width() * area.height();
-    }
-    int changed = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            changed += shot.pixel(x, y) != before.pixel(x, y) ? 1 : 0;
-        }
-    }
-    return changed;
 }
 
 std::function<QPoint(const QImage&)> FlatWindow(QRgb colour) {
@@ -187,9 +172,6 @@ class DragOut : public ::testing::TestWithParam<Kind> {
         QString line;
         WaitFor(
             [&] {
-                if (!line.isEmpty()) {
-                    return true;
-                }
                 Listen();
                 for (auto said = heard.begin(); said != heard.end(); ++said) {
                     if (said->startsWith(word)) {
@@ -333,8 +315,6 @@ TEST_P(DragOut, CtrlPressShowsItsMessageAndStartsNoDrag) {
     ASSERT_NO_FATAL_FAILURE(StartWithShowFull(false));
     const TBitmap picture = Picture(Gradient(200, 150));
     ASSERT_NO_FATAL_FAILURE(FillClips({picture, picture}));
-    const QImage before = desktop->Screenshot();
-
     desktop->Drag(ClipCentre(0), TargetAt() + kInside, QStringLiteral("ctrl"));
     if (GetParam() == Kind::X11) {
         XvfbSession& x = desktop->X();
@@ -344,14 +324,10 @@ TEST_P(DragOut, CtrlPressShowsItsMessageAndStartsNoDrag) {
         x.Run(QStringLiteral("xdotool"),
               {QStringLiteral("windowfocus"), QStringLiteral("--sync"), message});
     } else {
-        // A Wayland window's name is the compositor's: the box is what changed over the grid's
-        // lower rows, where nothing else does (the press selects in the first), and the
-        // compositor gives it the keyboard as it opens.
-        const QRect lowerRows(firstClip + QPoint(0, kClipPitch - 20),
-                              QSize(6 * kClipPitch, 2 * kClipPitch));
-        ASSERT_TRUE(WaitFor(
-            [&] { return ChangedPixels(desktop->Screenshot(), before, lowerRows) > kBoxPixels; },
-            10000))
+        // A Wayland window's name is the compositor's, and the desktop places the box where it
+        // likes: the box is seen by the keyboard it takes from the main window.
+        ASSERT_TRUE(
+            WaitFor([&] { return !ShowsActiveWindow(desktop->Screenshot(), firstClip); }, 10000))
             << "Ctrl+press showed no message";
     }
     desktop->Key(QStringLiteral("Return"));

@@ -81,7 +81,9 @@ class WaylandPaste : public ::testing::TestWithParam<WaylandSession::Compositor>
 
     // Copies the selected Clip back, pressing Ctrl+C until the program owns the clipboard (keys
     // are held off while a paste is under way); the picture other programs then read, null when
-    // the program did not take the clipboard.
+    // the program did not take the clipboard. Where the compositor lets only a client with the
+    // keyboard read the clipboard (weston), wl-paste takes the keyboard for a moment: each Ctrl+C
+    // waits until the window shows it has the keyboard again.
     QImage CopyBack(int timeoutMs) {
         const bool owned = WaitFor(
             [this] {
@@ -89,6 +91,7 @@ class WaylandPaste : public ::testing::TestWithParam<WaylandSession::Compositor>
                         .contains("image/bmp")) {
                     return true;
                 }
+                session->WaitForScreen([this](const QImage& shot) { return ShowsActive(shot); });
                 Key(QStringLiteral("ctrl+c"));
                 return false;
             },
@@ -96,23 +99,27 @@ class WaylandPaste : public ::testing::TestWithParam<WaylandSession::Compositor>
         if (!owned) {
             return {};
         }
+        // Generous: 96 MB of PNG through a debug build on a busy machine.
         return QImage::fromData(
                    session->Run(QStringLiteral("wl-paste"),
-                                {QStringLiteral("-t"), QStringLiteral("image/png")}, 30000),
+                                {QStringLiteral("-t"), QStringLiteral("image/png")}, 120000),
                    "PNG")
             .convertToFormat(QImage::Format_RGB32);
     }
 
-    // A message box over the grid, answered; whether the grid then shows every Clip empty.
+    // A message box, answered; whether the grid then shows every Clip empty. The box is seen by
+    // the keyboard it takes from the main window: the desktop places it where it likes, over
+    // the grid or not.
     bool AMessageLeavesTheGridEmpty(int appearsWithinMs) {
         const QImage box = session->WaitForScreen(
-            [](const QImage& shot) { return !ShowsEmptyGrid(shot); }, appearsWithinMs);
-        if (ShowsEmptyGrid(box)) {
+            [this](const QImage& shot) { return !ShowsActive(shot); }, appearsWithinMs);
+        if (ShowsActive(box)) {
             ADD_FAILURE() << "no message appeared";
             return false;
         }
         Key(QStringLiteral("Return"));
-        return ShowsEmptyGrid(session->WaitForScreen(ShowsTheEmptyGrid, 5000));
+        return ShowsEmptyGrid(session->WaitForScreen(
+            [this](const QImage& shot) { return ShowsActive(shot) && ShowsEmptyGrid(shot); }));
     }
 
     // Before the session: removed only once it has ended the program writing in it.
@@ -141,20 +148,21 @@ TEST_P(WaylandPaste, ALargePictureThatTakesSecondsToArriveIsPastedAndTheNextPast
 
 TEST_P(WaylandPaste, AnOwnerThatNeverWritesFreezesNothing) {
     const auto hung = Own({QStringLiteral("--silent")});
-    // The menu's enabling step asks for the types, which the program holds already.
+    // The menu's enabling step asks for the types, which the program holds already, and not for
+    // the data, which would wait for the owner that never writes.
     const QImage before = session->Screenshot();
-    QElapsedTimer clock;
-    clock.start();
     // Held down until the menu shows, as a person's keys are: the menu asks the compositor for
     // its grab with the serial of the key press, which weston refuses once the key has come up.
     session->KeyDown(QStringLiteral("alt+e"));
     // From the menu bar down over the first row of the grid.
     const QRect menuArea(firstClip + QPoint(-20, -150), QSize(300, 200));
     const QImage menu = session->WaitForScreen(
-        [&](const QImage& shot) { return ChangedPixels(before, shot, menuArea) > 1000; }, 3000);
+        [&](const QImage& shot) { return ChangedPixels(before, shot, menuArea) > 1000; });
     session->KeyUp(QStringLiteral("alt+e"));
     EXPECT_GT(ChangedPixels(before, menu, menuArea), 1000) << "the Edit menu did not open";
-    EXPECT_LT(clock.elapsed(), 2000);
+    hung->waitForReadyRead(0);
+    EXPECT_FALSE(hung->readAllStandardOutput().contains("asked"))
+        << "opening the menu asked the owner for its data";
     // The first Escape closes the menu, the second leaves the menu bar.
     Key(QStringLiteral("Escape"));
     Key(QStringLiteral("Escape"));

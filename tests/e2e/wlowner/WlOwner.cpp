@@ -9,6 +9,10 @@
 //
 //   vistrel_wl_owner --file PATH [--type MIME] [--delay-ms N] [--silent] [--endless]
 //                    [--piece BYTES] [--piece-delay-ms N] [--die-after BYTES]
+//
+// It dies half-way (--die-after) only for a reader that asks once its window has closed: a
+// compositor's clipboard manager (weston's) reads each new offer at once, while the window is
+// still there, and a test's program is the one to see the owner die.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/mman.h>
@@ -96,6 +100,7 @@ struct Owner {
         xdg_toplevel_destroy(toplevel);
         xdg_surface_destroy(xdgSurface);
         wl_surface_destroy(surface);
+        surface = nullptr;
         wl_display_roundtrip(display);
         Say("closed");
     }
@@ -105,7 +110,7 @@ struct Owner {
         std::fflush(stdout);
     }
 
-    void Send(int fd) {
+    void Send(int fd, bool closedWhenAsked) {
         Say("asked");
         if (options.silent) {
             // Kept open and never written: the reader waits for the end that never comes.
@@ -122,7 +127,7 @@ struct Owner {
         }
         size_t sent = 0;
         while (sent < options.data.size()) {
-            if (options.dieAfter && sent >= options.dieAfter) {
+            if (options.dieAfter && sent >= options.dieAfter && closedWhenAsked) {
                 std::_Exit(1);
             }
             if (sent > 0) {
@@ -213,7 +218,10 @@ struct Owner {
     // Each reader is served on a thread of its own, as programs that make the data in the
     // background do: weston's clipboard manager reads every new offer at once as well.
     static void OnSend(void* data, wl_data_source*, const char* /*type*/, int fd) {
-        std::thread([self = static_cast<Owner*>(data), fd] { self->Send(fd); }).detach();
+        auto* self = static_cast<Owner*>(data);
+        std::thread([self, fd, closed = self->surface == nullptr] {
+            self->Send(fd, closed);
+        }).detach();
     }
     static void OnCancelled(void* data, wl_data_source*) { static_cast<Owner*>(data)->lost = true; }
     static void OnDragEvent(void*, wl_data_source*) {}
