@@ -21,7 +21,7 @@ DragDesktop::DragDesktop(Kind kind) {
     if (kind == Kind::X11) {
         x_ = std::make_unique<XvfbSession>();
     } else {
-        wayland_ = WaylandSession::Start(CompositorOf(kind));
+        wayland_ = WaylandSession::Make(CompositorOf(kind));
     }
 }
 

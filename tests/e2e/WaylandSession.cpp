@@ -23,7 +23,7 @@ const QPoint kPointerParking(1275, 995);
 
 }  // namespace
 
-std::unique_ptr<WaylandSession> WaylandSession::Start(Compositor compositor) {
+std::unique_ptr<WaylandSession> WaylandSession::Make(Compositor compositor) {
     if (compositor == Compositor::Sway) {
         return std::make_unique<SwaySession>();
     }

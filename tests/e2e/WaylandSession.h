@@ -23,7 +23,7 @@ class WaylandSession {
 
     // A session with a desktop of its own that places windows as they come and lets the test
     // move them, and a seat.
-    static std::unique_ptr<WaylandSession> Start(Compositor compositor);
+    static std::unique_ptr<WaylandSession> Make(Compositor compositor);
     // The first program the session needs that is not installed, with its Debian package; empty
     // when all are.
     static QString MissingTool(Compositor compositor);

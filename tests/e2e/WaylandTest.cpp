@@ -74,7 +74,7 @@ class WaylandCopy : public ::testing::TestWithParam<WaylandSession::Compositor> 
         if (!missing.isEmpty()) {
             GTEST_SKIP() << missing.toStdString() << " is not installed";
         }
-        session = WaylandSession::Start(GetParam());
+        session = WaylandSession::Make(GetParam());
         ASSERT_TRUE(session->Failure().isEmpty()) << session->Failure().toStdString();
         const QString pngPath = home.filePath(QStringLiteral("in.png"));
         ASSERT_TRUE(original.save(pngPath, "PNG"));
