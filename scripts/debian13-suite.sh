@@ -33,6 +33,22 @@ unmount_under() {
   done
 }
 
+# What the suite leaves running in the root (after an interrupt, or when killed half-way) would
+# hold its mounts and keep writing there.
+stop_processes_in_root() {
+  local link pids=()
+  for link in /proc/[0-9]*/root; do
+    [ "$(readlink "$link" 2>/dev/null)" != "$root" ] || pids+=("$(basename "$(dirname "$link")")")
+  done
+  ((${#pids[@]})) || return 0
+  kill -KILL "${pids[@]}" 2>/dev/null || true
+}
+
+leave_root() {
+  stop_processes_in_root
+  unmount_under "$root"
+}
+
 # A root is renamed into place only once debootstrap finished, so a broken one is never reused.
 make_root() {
   [ ! -d "$root" ] || return 0
@@ -77,7 +93,7 @@ mount_root() {
 }
 
 run_suite() {
-  env -i HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" ${CI:+CI="$CI"} \
+  env -i HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     chroot "$root" /bin/bash -c "cd $source_in_root && ./test.sh"
 }
@@ -88,7 +104,7 @@ mkdir -p "$(dirname "$root")"
 exec 9>"$root.lock"
 flock --nonblock 9 || { echo "waiting for another run in $root"; flock 9; }
 make_root
-trap 'unmount_under "$root"' EXIT
+trap leave_root EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM HUP
 prepare_root
