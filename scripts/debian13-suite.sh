@@ -5,13 +5,17 @@
 # The root is made once with debootstrap and kept outside the checkout, so later runs, from any
 # clone, reuse it with the packages and the build folder it holds:
 #   VISTREL_DEBIAN13_ROOT   where it lives (default /var/tmp/vistrel/debian13)
+# The Debian package's test (label "package") is left out: it takes a quarter of an hour or more
+# here, and CI runs it on Debian 12.
+#   VISTREL_DEBIAN13_PACKAGE=1  runs it too
 set -euo pipefail
 checkout=$(cd "$(dirname "$0")/.." && pwd)
 root=${VISTREL_DEBIAN13_ROOT:-/var/tmp/vistrel/debian13}
 source_in_root=/root/vistrel
 
 if [ "$(id -u)" -ne 0 ]; then
-  exec "$checkout/scripts/as-root.sh" env VISTREL_DEBIAN13_ROOT="$root" "$0" "$@"
+  exec "$checkout/scripts/as-root.sh" env VISTREL_DEBIAN13_ROOT="$root" \
+    VISTREL_DEBIAN13_PACKAGE="${VISTREL_DEBIAN13_PACKAGE:-}" "$0" "$@"
 fi
 
 install_host_tools() {
@@ -93,9 +97,11 @@ mount_root() {
 }
 
 run_suite() {
+  local test_option=--no-package
+  [ "${VISTREL_DEBIAN13_PACKAGE:-}" != 1 ] || test_option=
   env -i HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    chroot "$root" /bin/bash -c "cd $source_in_root && ./test.sh"
+    chroot "$root" /bin/bash -c "cd $source_in_root && ./test.sh $test_option"
 }
 
 install_host_tools
