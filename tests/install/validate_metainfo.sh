@@ -13,16 +13,17 @@ report=$(appstreamcli validate --no-net --format=yaml "$file") || true
 blocking=$(awk -v tolerated="$missing_optional_facts" '
   BEGIN { split(tolerated, tags, " "); for (i in tags) missing_optional[tags[i]] = 1 }
   function judge() {
-    if ((severity == "error" || severity == "warning") && !(tag in missing_optional)) print tag
+    if ((severity == "error" || severity == "warning") && !(tag in missing_optional))
+      found = found (found == "" ? "" : " ") tag
     tag = severity = ""
   }
   /^- / { judge() }
   /^(- |  )tag: / { tag = $NF }
   /^(- |  )severity: / { severity = $NF }
-  END { judge() }' <<<"$report")
+  END { judge(); print found }' <<<"$report")
 
 if ! grep -q '^Passed: ' <<<"$report" || [ -n "$blocking" ]; then
   printf '%s\n' "$report"
-  echo "$file does not validate:" ${blocking:-"appstreamcli gave no verdict"}
+  echo "$file does not validate: ${blocking:-appstreamcli gave no verdict}"
   exit 1
 fi

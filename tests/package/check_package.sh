@@ -23,7 +23,7 @@ deb="$work/out/vistrel_${version}-1_$(dpkg --print-architecture).deb"
 # Newer lintian (Debian 13's) fails AppStream metadata on any warning of appstreamcli, one of which
 # is the homepage Vistrel does not have; where lintian knows that tag, the metadata is left to
 # the check below, which tells a missing optional fact from a fault.
-lintian_options=(--fail-on error,warning --tag-display-limit 0)
+lintian_options=(--fail-on "error,warning" --tag-display-limit 0)
 if lintian-explain-tags appstream-metadata-validation-failed >/dev/null 2>&1; then
   lintian_options+=(--suppress-tags appstream-metadata-validation-failed)
 fi
