@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs ./test.sh in a Debian 13 (trixie) root, so the suite meets that system's Qt, compiler and
-# tools too. Needs root (chroot, mounts) and, the first time, the network.
+# tools too, with what it needs mounted there (scripts/run-in-root.sh). Needs root (chroot,
+# mounts) and, the first time, the network.
 #   scripts/debian13-suite.sh
 # The root is made once with debootstrap and kept outside the checkout, so later runs, from any
 # clone, reuse it with the packages and the build folder it holds:
@@ -28,36 +29,10 @@ install_host_tools() {
     { apt-get update && apt-get install -y --no-install-recommends "${missing[@]}"; }
 }
 
-# Deepest first, so a mount inside another goes before it.
-unmount_under() {
-  local mount_point
-  awk -v dir="$1" '$5 == dir || index($5, dir "/") == 1 { print $5 }' /proc/self/mountinfo |
-    sort -r | while read -r mount_point; do
-    umount "$mount_point" 2>/dev/null || umount --lazy "$mount_point"
-  done
-}
-
-# What the suite leaves running in the root (after an interrupt, or when killed half-way) would
-# hold its mounts and keep writing there.
-stop_processes_in_root() {
-  local link pids=()
-  for link in /proc/[0-9]*/root; do
-    [ "$(readlink "$link" 2>/dev/null)" != "$root" ] || pids+=("$(basename "$(dirname "$link")")")
-  done
-  ((${#pids[@]})) || return 0
-  kill -KILL "${pids[@]}" 2>/dev/null || true
-}
-
-leave_root() {
-  stop_processes_in_root
-  unmount_under "$root"
-}
-
 # A root is renamed into place only once debootstrap finished, so a broken one is never reused.
 make_root() {
   [ ! -d "$root" ] || return 0
   local partial=$root.partial
-  unmount_under "$partial"
   rm -rf -- "$partial"
   mkdir -p "$(dirname "$root")"
   debootstrap --variant=minbase trixie "$partial" http://deb.debian.org/debian
@@ -83,37 +58,19 @@ copy_checkout() {
   rm -rf -- "$stage"
 }
 
-# The binds are made slaves, so nothing mounted inside the root shows on the host.
-mount_root() {
-  mount -t proc proc "$root/proc"
-  mount -t sysfs sysfs "$root/sys"
-  mount --bind /dev "$root/dev"
-  mount --make-rslave "$root/dev"
-  mount --bind /dev/pts "$root/dev/pts"
-  mount --make-rslave "$root/dev/pts"
-  mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"
-  # A fresh /tmp: no X server lock or socket left by an interrupted run.
-  mount -t tmpfs -o mode=1777 tmpfs "$root/tmp"
-}
-
 run_suite() {
   local test_option=--no-package
   [ "${VISTREL_DEBIAN13_PACKAGE:-}" != 1 ] || test_option=
-  env -i HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" \
-    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    chroot "$root" /bin/bash -c "cd $source_in_root && ./test.sh $test_option"
+  "$checkout/scripts/run-in-root.sh" "$root" \
+    /bin/bash -c "cd $source_in_root && ./test.sh $test_option"
 }
 
 install_host_tools
 mkdir -p "$(dirname "$root")"
-# One run at a time uses a root: they would share its build folder and mounts.
+# One run at a time uses a root: they would share its build folder.
 exec 9>"$root.lock"
 flock --nonblock 9 || { echo "waiting for another run in $root"; flock 9; }
 make_root
-trap leave_root EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM HUP
 prepare_root
 copy_checkout
-mount_root
 run_suite
