@@ -476,6 +476,19 @@ class CrashAndRestore : public ::testing::Test {
                   Large());
     }
 
+    // The program on a display of its own, which goes while the program writes the large
+    // picture's record: the program ends within the time, and the next start offers the picture.
+    void DisplayGoesWhileTheLargePictureIsWritten(XvfbSession::ServerEnd how) {
+        XvfbSession going;
+        ASSERT_TRUE(going.Started()) << "Xvfb did not start";
+        mainWindow = going.StartProgram(home.path());
+        ASSERT_FALSE(mainWindow.isEmpty()) << "no window titled Vistrel appeared";
+        ASSERT_NO_FATAL_FAILURE(PasteLargeUntilItIsBeingWritten(going));
+        EXPECT_TRUE(going.EndServerUnderProgram(how, 10000)) << "the program outlived its display";
+        StopOwner();
+        ExpectTheLargePictureOfferedAndRestored();
+    }
+
     // Picture n, made once: at the benchmark's scale each is megapixels, compared many times.
     const QImage& Numbered(int n) const {
         auto made = pictures.find(n);
@@ -581,12 +594,9 @@ TEST_F(CrashAndRestore, AtALogoutTheRecordBeingWrittenIsFinishedAndTheBoardIsOff
 }
 
 TEST_F(CrashAndRestore, WhenTheDisplayGoesTheRecordBeingWrittenIsFinishedAndTheBoardIsOffered) {
-    XvfbSession going;
-    ASSERT_TRUE(going.Started()) << "Xvfb did not start";
-    mainWindow = going.StartProgram(home.path());
-    ASSERT_FALSE(mainWindow.isEmpty()) << "no window titled Vistrel appeared";
-    ASSERT_NO_FATAL_FAILURE(PasteLargeUntilItIsBeingWritten(going));
-    EXPECT_TRUE(going.EndServerUnderProgram(10000)) << "the program outlived its display";
-    StopOwner();
-    ExpectTheLargePictureOfferedAndRestored();
+    DisplayGoesWhileTheLargePictureIsWritten(XvfbSession::ServerEnd::Asked);
+}
+
+TEST_F(CrashAndRestore, WhenTheXServerIsKilledTheRecordBeingWrittenIsFinishedAndTheBoardIsOffered) {
+    DisplayGoesWhileTheLargePictureIsWritten(XvfbSession::ServerEnd::Killed);
 }

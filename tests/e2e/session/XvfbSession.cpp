@@ -166,8 +166,11 @@ void XvfbSession::RequestClose(const QString& windowId) {
     xcb_disconnect(connection);
 }
 
-bool XvfbSession::EndServerUnderProgram(int timeoutMs) {
+bool XvfbSession::EndServerUnderProgram(ServerEnd how, int timeoutMs) {
     keeper_.reset();
+    if (how == ServerEnd::Killed) {
+        xvfb_.kill();
+    }
     StopServer(xvfb_);
     return program_ && program_->waitForFinished(timeoutMs) &&
            program_->exitStatus() == QProcess::NormalExit;

@@ -56,10 +56,13 @@ class XvfbSession {
     void RequestClose(const QString& windowId);
     // Whether the program ended within the time, with exit code 0.
     bool ProgramEndsCleanly(int timeoutMs = 10000);
-    // Takes the X server away under the running program, as a desktop that dies or a logout
-    // that ends the display first; whether the program ended within the time (not how: Qt
-    // ends a program that lost its display with an error status). The session is over.
-    bool EndServerUnderProgram(int timeoutMs = 10000);
+    // How the X server goes: asked to end, as a logout that ends the display first does, or
+    // killed, as when it crashes.
+    enum class ServerEnd { Asked, Killed };
+    // Takes the X server away under the running program; whether the program ended within the
+    // time by itself, not by a signal (Qt ends a program that lost its display with an error
+    // status). The session is over.
+    bool EndServerUnderProgram(ServerEnd how, int timeoutMs = 10000);
     // Ends the program as the out-of-memory killer does: SIGKILL, no chance to clean up.
     void KillProgram();
     // The most memory the program has held so far (VmHWM), in bytes; -1 when it does not run.
