@@ -151,7 +151,8 @@ class CrashAndRestore : public ::testing::Test {
             QStringList{QString::number(kSourceAt.x()), QString::number(kSourceAt.y())} + files);
         ASSERT_FALSE(session.WaitForWindow(QStringLiteral("^Drag Source$"), 10000).isEmpty());
         const std::vector<QString> boxes = model.DropSeveral(numbers);
-        session.Drag(kSourceAt + QPoint(60, 60), firstClip + QPoint(kThumbnailEdge / 2, 50));
+        session.DragFrom(*source, kSourceAt + QPoint(60, 60),
+                         firstClip + QPoint(kThumbnailEdge / 2, 50));
         // "Multiple Paste" or "No empty Clips": closed as the user does. Each box comes once the
         // file before it is read, seconds later for large pictures on a busy machine; a box left
         // open would swallow the clicks of the commands that follow.

@@ -49,6 +49,12 @@ class XvfbSession {
     // drop may be still under way.
     void Drag(QPoint from, QPoint to, const QString& heldKey = {},
               const std::function<void()>& beforeRelease = {});
+    // The same from the tests' own drag source (e2e/dragsource), released once the drop target
+    // has answered the pointer at `to` (a pixel below it), however long that takes: Qt's drag
+    // sends a target a position only once the last one is answered, and a drop whose position
+    // was not answered is not made. Returns at once after the release, the drop may be still
+    // under way.
+    void DragFrom(QProcess& source, QPoint from, QPoint to);
     // Waits for the save dialog, gives it the keyboard, types `path` into its name field and
     // presses Return; false when no dialog opened.
     bool SaveAs(const QString& path);
@@ -74,6 +80,12 @@ class XvfbSession {
     };
 
     void StartServer();
+    // Moves the pointer to `at`.
+    void MoveTo(QPoint at);
+    // Presses the mouse at `from` and moves to `to` in a few steps, holding `heldKey` when one
+    // is named.
+    void PressAndMove(QPoint from, QPoint to, const QString& heldKey);
+    void Release(const QString& heldKey);
     // The window that owns the CLIPBOARD selection, or none.
     uint32_t ClipboardOwner();
     // Takes the clipboard from its owner and leaves it without one.
