@@ -23,7 +23,8 @@ TStartedProcess StartClipOwner(XvfbSession& session, const QStringList& argument
 // The same on the compositor, with the tests' own Wayland owner (e2e/wlowner).
 TStartedProcess StartClipOwner(WestonSession& weston, const QStringList& arguments);
 
-// Reads what a program the test started says until it says `word` (an owner's "ready", or
-// "asked": a program asked it for the data) or the time is up; whether it said it. What it said
-// before is not read again.
-bool WaitForSaying(QProcess& program, const QByteArray& word, int timeoutMs);
+// Reads what a program the test started says on `channel` until it says `word` (an owner's
+// "ready", or "asked": a program asked it for the data; a reader's "paused" on its standard
+// error) or the time is up; whether it said it. What it said before is not read again.
+bool WaitForSaying(QProcess& program, const QByteArray& word, int timeoutMs,
+                   QProcess::ProcessChannel channel = QProcess::StandardOutput);
