@@ -211,10 +211,6 @@ void QtClipboard::SetBitmap(const TBitmap& bitmap) {
     }
     // The clipboard owns what it is given.
     auto* copy = new ClipboardImage(bitmap.Image(), streamsWaylandCopy_);
-    const auto set = [copy] { QGuiApplication::clipboard()->setMimeData(copy); };
-    if (copy->Serving()) {
-        ServeWaylandSourceMadeBy(copy->Serving(), set);
-    } else {
-        set();
-    }
+    ServeWaylandSourceMadeBy(copy->Serving(),
+                             [copy] { QGuiApplication::clipboard()->setMimeData(copy); });
 }

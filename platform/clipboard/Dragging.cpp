@@ -70,12 +70,9 @@ void QtDragging::DragOut(QWidget* source, const TDraggedPicture& picture) {
     // late.
     QDrag* drag = MakePictureDrag(source, picture, folder_);
     const auto* offer = static_cast<const TPictureOffer*>(drag->mimeData());
-    const auto run = [drag] { drag->exec(Qt::CopyAction); };
-    if (TransferPlatform() == TTransferPlatform::Wayland) {
-        ServeWaylandSourceMadeBy(offer->Serving(), run);
-    } else {
-        run();
-    }
+    const bool onWayland = TransferPlatform() == TTransferPlatform::Wayland;
+    ServeWaylandSourceMadeBy(onWayland ? offer->Serving() : nullptr,
+                             [drag] { drag->exec(Qt::CopyAction); });
     const QString refusal = offer->Refusal();
     if (!refusal.isEmpty()) {
         throw EPlatformError(refusal);

@@ -102,6 +102,10 @@ PipeServer& WaylandPipeServer() {
 
 bool ServeWaylandSourceMadeBy(const std::shared_ptr<const TServeType>& serve,
                               const std::function<void()>& make) {
+    if (!serve) {
+        make();
+        return false;
+    }
     Awaited() = serve;
     make();
     const bool taken = !Awaited();

@@ -20,7 +20,7 @@ using TServeType = std::function<bool(const QString& type, int fd)>;
 // types `serve` takes; Qt keeps the source and every other part of it. `serve` is held weakly:
 // once its owner lets go, a request gets nothing. Whether the source was served so: when Qt
 // made none while `make` ran, Qt serves it, and the program says so once on standard error.
-// Interface thread.
+// A null `serve` (Qt serves everything, as off Wayland) just runs `make`. Interface thread.
 bool ServeWaylandSourceMadeBy(const std::shared_ptr<const TServeType>& serve,
                               const std::function<void()>& make);
 
