@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test; exits non-zero on any failure.
 #   ./test.sh             the plain build in build/, then the Debian package (label "package")
+#   ./test.sh --no-package  the same without the Debian package
 #   ./test.sh --sanitize  AddressSanitizer, UndefinedBehaviorSanitizer and leak detection, in
 #                         build-sanitize/
 set -euo pipefail
@@ -16,6 +17,8 @@ else
   # The benchmarks are built too, not run, so a change that breaks them shows here.
   scripts/setup.sh test build Debug -DVISTREL_BENCH=ON
   ctest --test-dir build --output-on-failure -j2 --label-exclude package
-  # Building the package takes both cores for minutes: alone, so no other test is starved.
-  ctest --test-dir build --output-on-failure --label-regex package
+  if [ "${1:-}" != "--no-package" ]; then
+    # Building the package takes both cores for minutes: alone, so no other test is starved.
+    ctest --test-dir build --output-on-failure --label-regex package
+  fi
 fi

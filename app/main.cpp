@@ -1,7 +1,10 @@
+#include <wayland-client-core.h>
+
 #include <cstdio>
 
 #include "forms/CommandLine.h"
 #include "forms/Program.h"
+#include "platform/clipboard/WaylandHook.h"
 #include "platform/desktop/Application.h"
 #include "platform/desktop/EndSignals.h"
 
@@ -17,6 +20,8 @@ int main(int argc, char** argv) {
         std::fputs(commandLine.standardError.toLocal8Bit().constData(), stderr);
         return *commandLine.exitStatus;
     }
+    // Before Qt's Wayland library makes anything the hook follows.
+    RegisterWaylandHook(&wl_proxy_add_listener);
     TApplication app(argc, argv);
     // A logout ends the program as a crash would not: the board the journal is writing is
     // finished on disk, and the session stays, to be offered at the next start.

@@ -17,13 +17,8 @@ fi
 
 work=$(mktemp -d)
 trap 'rm -rf -- "$work"' EXIT
-# The files git knows or would add (no build folders), as they are in the working tree; a file
-# deleted but not yet committed stays out.
 mkdir "$work/vistrel"
-(cd "$root" &&
-  git ls-files -z --cached --others --exclude-standard |
-  while IFS= read -r -d '' file; do [ ! -e "$file" ] || printf '%s\0' "$file"; done |
-  tar --null -T - -cf -) | tar -C "$work/vistrel" -xf -
+"$root/scripts/source-files.sh" | tar -C "$root" --null -T - -cf - | tar -C "$work/vistrel" -xf -
 
 (cd "$work/vistrel" && dpkg-buildpackage -us -uc -b)
 

@@ -12,7 +12,9 @@
 #include "platform/clipboard/CopyEncoding.h"
 #include "platform/clipboard/ForeignOffer.h"
 #include "platform/clipboard/OfferedImage.h"
+#include "platform/clipboard/PipeServer.h"
 #include "platform/clipboard/TransferLimits.h"
+#include "platform/clipboard/TransferPlatform.h"
 #include "platform/clipboard/WaylandSources.h"
 #include "platform/clipboard/XCopyOwner.h"
 #include "platform/image/ImageLimits.h"
@@ -27,25 +29,24 @@ EPlatformError NoReadableImage() {
     return EPlatformError(QStringLiteral("The clipboard offers no image that can be read"));
 }
 
-// This program's copy, as Qt's clipboard holds it. On Wayland the copy types are streamed to
-// each reader apart from Qt, and no other type is offered: Qt would make each of its image types
-// whole, on the window's thread. Elsewhere Qt serves Qt's image and the PNG, made when first
-// asked for and kept for the next request.
+// This program's copy, as Qt's clipboard holds it. Streamed to each Wayland reader apart from
+// Qt, it offers the copy types alone: Qt would make each of its image types whole, on the
+// window's thread. Served by Qt, it offers Qt's image and the PNG, made when first asked for and
+// kept for the next request.
 class ClipboardImage : public QMimeData {
   public:
-    explicit ClipboardImage(QImage image)
+    ClipboardImage(QImage image, bool streamed)
         : image_(std::move(image)),
-          streams_(OnWayland() ? std::make_shared<const TStreamOfType>(CopyStreams(image_))
-                               : nullptr) {
+          serve_(streamed ? std::make_shared<const TServeType>(ServeCopy(image_)) : nullptr) {
         setImageData(image_);
     }
 
     const QImage& Image() const { return image_; }
     // Null where Qt serves the copy.
-    const std::shared_ptr<const TStreamOfType>& Streams() const { return streams_; }
+    const std::shared_ptr<const TServeType>& Serving() const { return serve_; }
 
     QStringList formats() const override {
-        if (streams_) {
+        if (serve_) {
             QStringList types;
             for (const TCopyType& type : kCopyTypes) {
                 if (QLatin1String(type.name) != kQtImage) {
@@ -73,19 +74,20 @@ class ClipboardImage : public QMimeData {
     }
 
   private:
-    static TStreamOfType CopyStreams(const QImage& image) {
-        return [image](const QString& name) -> std::unique_ptr<CopyStream> {
+    static TServeType ServeCopy(const QImage& image) {
+        return [image](const QString& name, int fd) {
             for (const TCopyType& type : kCopyTypes) {
                 if (name == QLatin1String(type.name)) {
-                    return MakeCopyStream(image, type.format);
+                    WaylandPipeServer().Serve(fd, MakeCopyStream(image, type.format));
+                    return true;
                 }
             }
-            return nullptr;
+            return false;
         };
     }
 
     QImage image_;
-    std::shared_ptr<const TStreamOfType> streams_;
+    std::shared_ptr<const TServeType> serve_;
     mutable QByteArray png_;
 };
 
@@ -139,12 +141,15 @@ std::optional<QImage> ForeignImage(ForeignOffer& offer, const QString& type) {
 
 }  // namespace
 
-QtClipboard::QtClipboard() : QtClipboard(MakeForeignOffer()) {}
+QtClipboard::QtClipboard() : QtClipboard(MakeClipboardTransfers()) {}
 
 QtClipboard::QtClipboard(std::unique_ptr<ForeignOffer> foreign)
-    : foreign_(std::move(foreign)),
-      copyOwner_(QGuiApplication::platformName() == QStringLiteral("xcb") ? XCopyOwner::Make()
-                                                                          : nullptr) {}
+    : QtClipboard(TClipboardTransfers{std::move(foreign), nullptr, false}) {}
+
+QtClipboard::QtClipboard(TClipboardTransfers transfers)
+    : foreign_(std::move(transfers.paste)),
+      copyOwner_(std::move(transfers.x11Copy)),
+      streamsWaylandCopy_(transfers.streamsWaylandCopy) {}
 
 QtClipboard::~QtClipboard() = default;
 
@@ -205,7 +210,7 @@ void QtClipboard::SetBitmap(const TBitmap& bitmap) {
         return;
     }
     // The clipboard owns what it is given.
-    auto* copy = new ClipboardImage(bitmap.Image());
-    ServeWaylandSourceMadeBy(copy->Streams(),
+    auto* copy = new ClipboardImage(bitmap.Image(), streamsWaylandCopy_);
+    ServeWaylandSourceMadeBy(copy->Serving(),
                              [copy] { QGuiApplication::clipboard()->setMimeData(copy); });
 }

@@ -8,6 +8,7 @@
 
 class ForeignOffer;
 class XCopyOwner;
+struct TClipboardTransfers;
 
 // An image the clipboard offers, as its owner said when asked: what a paste reads.
 struct TImageOffer {
@@ -32,15 +33,19 @@ class Clipboard {
     virtual void SetBitmap(const TBitmap& bitmap) = 0;
 };
 
-// The desktop's clipboard: this program's own image through Qt; another program's image read
-// apart from Qt's clipboard, in the background, waiting as long as that program is working on
-// it (X11 selections, or Qt's offer of the Wayland clipboard read through a pipe of its own).
-// On X11 this program's own image is served apart from Qt as well, to readers of any pace.
+// The desktop's clipboard: this program's own image through Qt's clipboard; another program's
+// image read apart from Qt's clipboard, in the background, waiting as long as that program is
+// working on it (X11 selections, or the Wayland clipboard's offer read through a pipe of the
+// program's own). This program's own image is served apart from Qt as well, to readers of any
+// pace: on X11 by a connection of its own, on Wayland behind Qt's data source.
 class QtClipboard : public Clipboard {
   public:
+    // The transfers of the platform the program runs on.
     QtClipboard();
-    // Reads other programs' offers through `foreign` (null: through Qt's clipboard alone).
+    // Reads other programs' offers through `foreign` (null: through Qt's clipboard alone), and
+    // serves this program's copy through Qt alone.
     explicit QtClipboard(std::unique_ptr<ForeignOffer> foreign);
+    explicit QtClipboard(TClipboardTransfers transfers);
     ~QtClipboard() override;
     std::optional<TImageOffer> ImageOffer() const override;
     std::optional<TBitmap> GetBitmap(const TImageOffer& offer) const override;
@@ -51,4 +56,5 @@ class QtClipboard : public Clipboard {
 
     std::unique_ptr<ForeignOffer> foreign_;
     std::unique_ptr<XCopyOwner> copyOwner_;
+    bool streamsWaylandCopy_;
 };

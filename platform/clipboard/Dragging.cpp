@@ -10,6 +10,7 @@
 #include "platform/base/Error.h"
 #include "platform/clipboard/DragOutFolder.h"
 #include "platform/clipboard/PictureOffer.h"
+#include "platform/clipboard/TransferPlatform.h"
 #include "platform/clipboard/WaylandSources.h"
 
 namespace {
@@ -27,7 +28,7 @@ constexpr qsizetype kPropertyRequestBytes = 4096;
 // On Wayland the PNG is written down the receiver's pipe at its pace, whatever its size.
 qsizetype ImageDataLimit() {
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection()) {
+    if (TransferPlatform() != TTransferPlatform::X11 || !x11 || !x11->connection()) {
         return TPictureOffer::kNoLimit;
     }
     return qsizetype(xcb_get_maximum_request_length(x11->connection())) * 4 - kPropertyRequestBytes;
@@ -52,7 +53,8 @@ QDrag* MakePictureDrag(QWidget* source, const TDraggedPicture& picture, const QS
     // encoding the image itself, on the window's thread, at each request, passing over the PNG
     // made ahead: seconds for a 24 MP picture, the window frozen, and Qt's receivers, which wait
     // a second, get nothing. There the offer holds the PNG alone.
-    drag->setMimeData(new TPictureOffer(picture.fetch, path, ImageDataLimit(), !OnWayland()));
+    drag->setMimeData(new TPictureOffer(picture.fetch, path, ImageDataLimit(),
+                                        TransferPlatform() != TTransferPlatform::Wayland));
     const QPixmap thumbnail = QPixmap::fromImage(picture.thumbnail.scaled(
         kDragThumbnailEdge, kDragThumbnailEdge, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     drag->setPixmap(thumbnail);
@@ -68,7 +70,9 @@ void QtDragging::DragOut(QWidget* source, const TDraggedPicture& picture) {
     // late.
     QDrag* drag = MakePictureDrag(source, picture, folder_);
     const auto* offer = static_cast<const TPictureOffer*>(drag->mimeData());
-    ServeWaylandSourceMadeBy(offer->Streams(), [drag] { drag->exec(Qt::CopyAction); });
+    const bool onWayland = TransferPlatform() == TTransferPlatform::Wayland;
+    ServeWaylandSourceMadeBy(onWayland ? offer->Serving() : nullptr,
+                             [drag] { drag->exec(Qt::CopyAction); });
     const QString refusal = offer->Refusal();
     if (!refusal.isEmpty()) {
         throw EPlatformError(refusal);

@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include <memory>
 #include <optional>
 
 class TCancelSignal;
@@ -21,7 +20,3 @@ class ForeignOffer {
     // platform's error when it gives up, in plain words. Blocking; any thread.
     virtual QByteArray Read(const QString& type, const TCancelSignal& cancel) = 0;
 };
-
-// The reader for the platform the program runs on; null where Qt's clipboard is the only one
-// (the offscreen platform of the tests).
-std::unique_ptr<ForeignOffer> MakeForeignOffer();

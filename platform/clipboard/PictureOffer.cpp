@@ -1,13 +1,20 @@
 #include "platform/clipboard/PictureOffer.h"
 
+#include <unistd.h>
+
 #include <QUrl>
+#include <atomic>
 #include <future>
+#include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/base/Error.h"
 #include "platform/base/FileIO.h"
 #include "platform/clipboard/CopyEncoding.h"
+#include "platform/clipboard/PipeServer.h"
 #include "platform/codecs/PngEncoder.h"
 
 namespace {
@@ -26,6 +33,11 @@ constexpr qsizetype kMostRenderedBytesPerPixel = 24;
 
 // What the offer's thread makes; shared with it, so a drag that ends first does not wait.
 struct TPictureWork {
+    TPictureWork(QString filePath, qsizetype imageDataLimit)
+        : filePath(std::move(filePath)), imageDataLimit(imageDataLimit) {}
+
+    const QString filePath;
+    const qsizetype imageDataLimit;
     QImage image;
     QByteArray png;
     // Why the picture could not be had or encoded; nothing is offered then.
@@ -33,12 +45,19 @@ struct TPictureWork {
     QString fileError;
     std::promise<void> done;
     std::shared_future<void> ready = done.get_future().share();
+
+    // Wayland receivers that asked before the picture was made, served once it is.
+    std::mutex mutex;
+    std::vector<std::pair<QString, int>> waiting;
+    bool made = false;
+
+    std::atomic<bool> asked = false;
+    std::atomic<bool> delivered = false;
 };
 
 namespace {
 
-void MakePicture(TPictureWork& work, const std::function<TBitmap()>& fetch,
-                 const QString& filePath) {
+void MakePicture(TPictureWork& work, const std::function<TBitmap()>& fetch) {
     try {
         const TBitmap picture = fetch();
         work.png = EncodePng(picture.Image(), kDraggedPngLevel);
@@ -48,31 +67,95 @@ void MakePicture(TPictureWork& work, const std::function<TBitmap()>& fetch,
         return;
     }
     try {
-        if (filePath.isEmpty()) {
+        if (work.filePath.isEmpty()) {
             throw EPlatformError(QStringLiteral("The folder for dragged pictures cannot be made"));
         }
-        WriteWholeFile(filePath, work.png);
+        WriteWholeFile(work.filePath, work.png);
     } catch (const EPlatformError& error) {
         work.fileError = error.Message();
     }
+}
+
+bool FileIsWhole(const TPictureWork& work) {
+    return work.pictureError.isEmpty() && work.fileError.isEmpty();
+}
+
+bool PngFits(const TPictureWork& work) {
+    return !work.png.isEmpty() && work.png.size() <= work.imageDataLimit;
+}
+
+// The bytes a Wayland receiver of `type` gets once the picture is made; empty for nothing.
+QByteArray BytesOf(const TPictureWork& work, const QString& type) {
+    if (type == kUriList) {
+        return FileIsWhole(work) ? QUrl::fromLocalFile(work.filePath).toEncoded() + "\r\n"
+                                 : QByteArray();
+    }
+    return PngFits(work) ? work.png : QByteArray();
+}
+
+// Called with the work's mutex held, once the picture is made.
+void Hand(TPictureWork& work, const QString& type, int fd) {
+    const QByteArray bytes = BytesOf(work, type);
+    if (bytes.isEmpty()) {
+        close(fd);
+        return;
+    }
+    WaylandPipeServer().Serve(fd, MakeBytesStream(bytes));
+    work.delivered = true;
+}
+
+// What a receiver through Qt gets of `mimeType` once the picture is made; invalid for nothing.
+QVariant Delivery(const TPictureWork& work, const QString& mimeType) {
+    if (mimeType == kUriList) {
+        return FileIsWhole(work) ? QVariant(QVariantList{QUrl::fromLocalFile(work.filePath)})
+                                 : QVariant();
+    }
+    if (mimeType == kPng) {
+        return PngFits(work) ? QVariant(work.png) : QVariant();
+    }
+    const QImage& image = work.image;
+    const bool fits = !image.isNull() && qsizetype(image.width()) * image.height() <=
+                                             work.imageDataLimit / kMostRenderedBytesPerPixel;
+    return fits ? QVariant(image) : QVariant();
+}
+
+void ServeWhenMade(TPictureWork& work, const QString& type, int fd) {
+    work.asked = true;
+    const std::lock_guard lock(work.mutex);
+    if (work.made) {
+        Hand(work, type, fd);
+    } else {
+        work.waiting.emplace_back(type, fd);
+    }
+}
+
+void Finish(TPictureWork& work) {
+    {
+        const std::lock_guard lock(work.mutex);
+        work.made = true;
+        for (const auto& [type, fd] : std::exchange(work.waiting, {})) {
+            Hand(work, type, fd);
+        }
+    }
+    work.done.set_value();
 }
 
 }  // namespace
 
 TPictureOffer::TPictureOffer(std::function<TBitmap()> fetch, QString filePath,
                              qsizetype imageDataLimit, bool withImage)
-    : work_(std::make_shared<TPictureWork>()),
-      streams_(std::make_shared<const TStreamOfType>(
-          [this](const QString& type) -> std::unique_ptr<CopyStream> {
-              const QVariant png = type == kPng ? Deliver(type) : QVariant();
-              return png.isValid() ? MakeBytesStream(png.toByteArray()) : nullptr;
-          })),
-      filePath_(std::move(filePath)),
-      imageDataLimit_(imageDataLimit),
+    : work_(std::make_shared<TPictureWork>(std::move(filePath), imageDataLimit)),
+      serve_(std::make_shared<const TServeType>([work = work_](const QString& type, int fd) {
+          if (type != kUriList && type != kPng) {
+              return false;
+          }
+          ServeWhenMade(*work, type, fd);
+          return true;
+      })),
       withImage_(withImage) {
-    auto make = [work = work_, fetch = std::move(fetch), filePath = filePath_] {
-        MakePicture(*work, fetch, filePath);
-        work->done.set_value();
+    auto make = [work = work_, fetch = std::move(fetch)] {
+        MakePicture(*work, fetch);
+        Finish(*work);
     };
     try {
         std::thread(std::move(make)).detach();
@@ -93,10 +176,13 @@ void TPictureOffer::WaitUntilReady() const {
 }
 
 QString TPictureOffer::Refusal() const {
-    if (!asked_ || delivered_) {
+    if (!work_->asked || work_->delivered) {
         return {};
     }
     WaitUntilReady();
+    if (work_->delivered) {
+        return {};
+    }
     if (!work_->pictureError.isEmpty()) {
         return work_->pictureError;
     }
@@ -113,24 +199,11 @@ QVariant TPictureOffer::retrieveData(const QString& mimeType, QMetaType /*type*/
 }
 
 QVariant TPictureOffer::Deliver(const QString& mimeType) const {
-    asked_ = true;
+    work_->asked = true;
     WaitUntilReady();
-    const QVariant data = Delivery(mimeType);
-    delivered_ = delivered_ || data.isValid();
+    const QVariant data = Delivery(*work_, mimeType);
+    if (data.isValid()) {
+        work_->delivered = true;
+    }
     return data;
-}
-
-QVariant TPictureOffer::Delivery(const QString& mimeType) const {
-    if (mimeType == kUriList) {
-        const bool whole = work_->pictureError.isEmpty() && work_->fileError.isEmpty();
-        return whole ? QVariant(QVariantList{QUrl::fromLocalFile(filePath_)}) : QVariant();
-    }
-    if (mimeType == kPng) {
-        const QByteArray& png = work_->png;
-        return png.isEmpty() || png.size() > imageDataLimit_ ? QVariant() : QVariant(png);
-    }
-    const QImage& image = work_->image;
-    const bool fits = !image.isNull() && qsizetype(image.width()) * image.height() <=
-                                             imageDataLimit_ / kMostRenderedBytesPerPixel;
-    return fits ? QVariant(image) : QVariant();
 }

@@ -16,7 +16,8 @@ struct TPictureWork;
 // program that asks before that is done waits for it. The file appears under its final name
 // only once it is whole. Image data larger than `imageDataLimit` bytes is refused; the file
 // carries a picture of any size. Without `withImage` the offer holds the PNG alone, not Qt's
-// image, so the desktop renders the picture in no other type.
+// image, so the desktop renders the picture in no other type. A Wayland receiver served apart
+// from Qt waits for the picture off the window's thread.
 class TPictureOffer : public QMimeData {
   public:
     static constexpr qsizetype kNoLimit = std::numeric_limits<qsizetype>::max();
@@ -28,9 +29,9 @@ class TPictureOffer : public QMimeData {
     ~TPictureOffer() override;
 
     QStringList formats() const override;
-    // The PNG as a stream, for a Wayland receiver served apart from Qt; it waits for the picture
-    // like a request through Qt. Valid as long as the offer.
-    const std::shared_ptr<const TStreamOfType>& Streams() const { return streams_; }
+    // Serves the file and the PNG to a Wayland receiver apart from Qt, once the picture is
+    // made; held by the offer.
+    const std::shared_ptr<const TServeType>& Serving() const { return serve_; }
     // Waits until the picture is encoded and its file written, or failed.
     void WaitUntilReady() const;
     // Why the receiver got nothing of what it asked for: the picture could not be had, the file
@@ -44,13 +45,8 @@ class TPictureOffer : public QMimeData {
   private:
     // What a receiver asking for `mimeType` gets, once the picture is made; invalid for nothing.
     QVariant Deliver(const QString& mimeType) const;
-    QVariant Delivery(const QString& mimeType) const;
 
     std::shared_ptr<TPictureWork> work_;
-    std::shared_ptr<const TStreamOfType> streams_;
-    QString filePath_;
-    qsizetype imageDataLimit_;
+    std::shared_ptr<const TServeType> serve_;
     bool withImage_;
-    mutable bool asked_ = false;
-    mutable bool delivered_ = false;
 };

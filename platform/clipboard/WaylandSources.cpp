@@ -1,28 +1,20 @@
 #include "platform/clipboard/WaylandSources.h"
 
-#include <dlfcn.h>
 #include <unistd.h>
 #include <wayland-client-protocol.h>
 
-#include <QGuiApplication>
-#include <cstring>
 #include <map>
 
-#include "platform/clipboard/CopyEncoding.h"
+#include "platform/clipboard/ClipboardLog.h"
 #include "platform/clipboard/PipeServer.h"
 
-// Qt makes its data sources' listener itself and answers requests in it. A data source is
-// known only as Qt hands it its listener, so the program takes that call over (the program
-// exports this function, and it comes before the Wayland library's), and gives the sources it
-// serves a listener that serves their data and passes every other event to Qt's. All of it
-// happens on the interface thread, where Qt makes its sources and where their events arrive.
+// Everything here runs on the interface thread: the hook hands over only the sources Qt makes
+// there, and their events arrive there.
 namespace {
-
-using TAddListener = int (*)(wl_proxy*, void (**)(void), void*);
 
 struct TServedSource {
     const wl_data_source_listener* qt;
-    std::weak_ptr<const TStreamOfType> streams;
+    std::weak_ptr<const TServeType> serve;
 };
 
 // Every event of a source served here comes here, so a source stays until it is cancelled (Qt
@@ -34,15 +26,10 @@ std::map<wl_data_source*, TServedSource>& ServedSources() {
     return sources;
 }
 
-// The streams the next data source Qt makes is served with, while `make` runs.
-std::shared_ptr<const TStreamOfType>& Awaited() {
-    static std::shared_ptr<const TStreamOfType> streams;
-    return streams;
-}
-
-PipeServer& Server() {
-    static PipeServer server;
-    return server;
+// What the next data source Qt makes is served with, while `make` runs.
+std::shared_ptr<const TServeType>& Awaited() {
+    static std::shared_ptr<const TServeType> serve;
+    return serve;
 }
 
 const TServedSource& Served(wl_data_source* source) {
@@ -57,14 +44,10 @@ void Target(void* data, wl_data_source* source, const char* type) {
 
 void Send(void* data, wl_data_source* source, const char* type, int32_t fd) {
     const TServedSource& served = Served(source);
-    const std::shared_ptr<const TStreamOfType> streams = served.streams.lock();
-    if (!streams) {
+    const std::shared_ptr<const TServeType> serve = served.serve.lock();
+    if (!serve) {
         close(fd);
-        return;
-    }
-    if (std::unique_ptr<CopyStream> stream = (*streams)(QString::fromUtf8(type))) {
-        Server().Serve(fd, std::move(stream));
-    } else {
+    } else if (!(*serve)(QString::fromUtf8(type), fd)) {
         served.qt->send(data, source, type, fd);
     }
 }
@@ -99,30 +82,38 @@ const wl_data_source_listener kServingListener = {Target,        Send,     Cance
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) int wl_proxy_add_listener(
-    wl_proxy* proxy, void (**implementation)(void), void* data) {
-    static const auto addListener =
-        reinterpret_cast<TAddListener>(dlsym(RTLD_NEXT, "wl_proxy_add_listener"));
-    std::shared_ptr<const TStreamOfType>& awaited = Awaited();
-    if (awaited && std::strcmp(wl_proxy_get_class(proxy), wl_data_source_interface.name) == 0) {
-        auto* source = reinterpret_cast<wl_data_source*>(proxy);
-        ServedSources().insert_or_assign(
-            source, TServedSource{reinterpret_cast<const wl_data_source_listener*>(implementation),
-                                  awaited});
-        awaited.reset();
-        implementation = reinterpret_cast<void (**)(void)>(
-            const_cast<wl_data_source_listener*>(&kServingListener));
+const wl_data_source_listener* TakeDataSource(wl_data_source* source,
+                                              const wl_data_source_listener* qt) {
+    std::shared_ptr<const TServeType>& awaited = Awaited();
+    if (!awaited) {
+        return nullptr;
     }
-    return addListener(proxy, implementation, data);
+    ServedSources().insert_or_assign(source, TServedSource{qt, awaited});
+    awaited.reset();
+    static int served = 0;
+    qCInfo(lcClipboard) << "serving Wayland data source" << ++served;
+    return &kServingListener;
 }
 
-bool OnWayland() {
-    return QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
+PipeServer& WaylandPipeServer() {
+    static PipeServer server;
+    return server;
 }
 
-void ServeWaylandSourceMadeBy(const std::shared_ptr<const TStreamOfType>& streams,
+bool ServeWaylandSourceMadeBy(const std::shared_ptr<const TServeType>& serve,
                               const std::function<void()>& make) {
-    Awaited() = streams;
+    if (!serve) {
+        make();
+        return false;
+    }
+    Awaited() = serve;
     make();
+    const bool taken = !Awaited();
     Awaited().reset();
+    static bool told = false;
+    if (!taken && !std::exchange(told, true)) {
+        qCWarning(lcClipboard) << "falling back to Qt's clipboard: Qt made no data source the "
+                                  "program could serve; Qt serves copies and drags itself";
+    }
+    return taken;
 }

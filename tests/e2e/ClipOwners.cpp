@@ -13,13 +13,17 @@ TStartedProcess WhenReady(TStartedProcess owner) {
 
 }  // namespace
 
-bool WaitForSaying(QProcess& program, const QByteArray& word, int timeoutMs) {
+bool WaitForSaying(QProcess& program, const QByteArray& word, int timeoutMs,
+                   QProcess::ProcessChannel channel) {
+    const QProcess::ProcessChannel before = program.readChannel();
+    program.setReadChannel(channel);
     QByteArray said;
     const QDeadlineTimer deadline(timeoutMs);
     while (!said.contains(word) && !deadline.hasExpired() && program.state() == QProcess::Running) {
         program.waitForReadyRead(100);
-        said += program.readAllStandardOutput();
+        said += program.readAll();
     }
+    program.setReadChannel(before);
     return said.contains(word);
 }
 

@@ -27,7 +27,8 @@ TStartedProcess StartClipOwner(WaylandSession& session, const QStringList& argum
 // did. The compositor gives the keyboard back to the window that had it.
 bool LetGoOfKeyboard(QProcess& owner);
 
-// Reads what a program the test started says until it says `word` (an owner's "ready", or
-// "asked": a program asked it for the data) or the time is up; whether it said it. What it said
-// before is not read again.
-bool WaitForSaying(QProcess& program, const QByteArray& word, int timeoutMs);
+// Reads what a program the test started says on `channel` until it says `word` (an owner's
+// "ready", or "asked": a program asked it for the data; a reader's "paused" on its standard
+// error) or the time is up; whether it said it. What it said before is not read again.
+bool WaitForSaying(QProcess& program, const QByteArray& word, int timeoutMs,
+                   QProcess::ProcessChannel channel = QProcess::StandardOutput);

@@ -151,7 +151,8 @@ class CrashAndRestore : public ::testing::Test {
             QStringList{QString::number(kSourceAt.x()), QString::number(kSourceAt.y())} + files);
         ASSERT_FALSE(session.WaitForWindow(QStringLiteral("^Drag Source$"), 10000).isEmpty());
         const std::vector<QString> boxes = model.DropSeveral(numbers);
-        session.Drag(kSourceAt + QPoint(60, 60), firstClip + QPoint(kThumbnailEdge / 2, 50));
+        session.DragFrom(*source, kSourceAt + QPoint(60, 60),
+                         firstClip + QPoint(kThumbnailEdge / 2, 50));
         // "Multiple Paste" or "No empty Clips": closed as the user does. Each box comes once the
         // file before it is read, seconds later for large pictures on a busy machine; a box left
         // open would swallow the clicks of the commands that follow.
@@ -476,6 +477,19 @@ class CrashAndRestore : public ::testing::Test {
                   Large());
     }
 
+    // The program on a display of its own, which goes while the program writes the large
+    // picture's record: the program ends within the time, and the next start offers the picture.
+    void DisplayGoesWhileTheLargePictureIsWritten(XvfbSession::ServerEnd how) {
+        XvfbSession going;
+        ASSERT_TRUE(going.Started()) << "Xvfb did not start";
+        mainWindow = going.StartProgram(home.path());
+        ASSERT_FALSE(mainWindow.isEmpty()) << "no window titled Vistrel appeared";
+        ASSERT_NO_FATAL_FAILURE(PasteLargeUntilItIsBeingWritten(going));
+        EXPECT_TRUE(going.EndServerUnderProgram(how, 10000)) << "the program outlived its display";
+        StopOwner();
+        ExpectTheLargePictureOfferedAndRestored();
+    }
+
     // Picture n, made once: at the benchmark's scale each is megapixels, compared many times.
     const QImage& Numbered(int n) const {
         auto made = pictures.find(n);
@@ -581,12 +595,9 @@ TEST_F(CrashAndRestore, AtALogoutTheRecordBeingWrittenIsFinishedAndTheBoardIsOff
 }
 
 TEST_F(CrashAndRestore, WhenTheDisplayGoesTheRecordBeingWrittenIsFinishedAndTheBoardIsOffered) {
-    XvfbSession going;
-    ASSERT_TRUE(going.Started()) << "Xvfb did not start";
-    mainWindow = going.StartProgram(home.path());
-    ASSERT_FALSE(mainWindow.isEmpty()) << "no window titled Vistrel appeared";
-    ASSERT_NO_FATAL_FAILURE(PasteLargeUntilItIsBeingWritten(going));
-    EXPECT_TRUE(going.EndServerUnderProgram(10000)) << "the program outlived its display";
-    StopOwner();
-    ExpectTheLargePictureOfferedAndRestored();
+    DisplayGoesWhileTheLargePictureIsWritten(XvfbSession::ServerEnd::Asked);
+}
+
+TEST_F(CrashAndRestore, WhenTheXServerIsKilledTheRecordBeingWrittenIsFinishedAndTheBoardIsOffered) {
+    DisplayGoesWhileTheLargePictureIsWritten(XvfbSession::ServerEnd::Killed);
 }

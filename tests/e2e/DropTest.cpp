@@ -66,7 +66,7 @@ class DropsFromAnotherProgram : public ::testing::Test {
     }
 
     // Drags from the drag source's window to `to`.
-    void DragTo(QPoint to) { session.Drag(kSourceAt + QPoint(60, 60), to); }
+    void DragTo(QPoint to) { session.DragFrom(*source, kSourceAt + QPoint(60, 60), to); }
 
     void CloseBox(const QString& caption) {
         const QString box = session.WaitForWindow('^' + caption + '$', 5000, mainWindow);

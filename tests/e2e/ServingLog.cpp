@@ -13,7 +13,7 @@ QString ServingFault(const QString& log, int servings) {
                quoted;
     }
     const auto served = log.count(QStringLiteral("serving Wayland data source"));
-    if (kProgramSaysWhenItServes && served < servings) {
+    if (served < servings) {
         return QStringLiteral(
                    "the program said it served a Wayland copy or drag %1 times, not "
                    "the %2 times it was asked to")

@@ -7,10 +7,6 @@
 // "serving Wayland data source" each time it serves one, and "falling back to Qt's clipboard"
 // whenever its own serving is not in effect (then Qt's clipboard serves, which gives up on slow
 // readers).
-//
-// Whether the program writes the serving line yet; until it does, only the fallback line is
-// looked for, and a log without serving lines passes.
-inline constexpr bool kProgramSaysWhenItServes = false;
 
 // What the log says went wrong with the program's serving of at least `servings` copies or
 // drags, naming the cause and quoting the log; empty when nothing did.

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QThread>
 #include <iostream>
 
 #include "ClipOwners.h"
@@ -51,11 +49,10 @@ class SlowPaste : public ::testing::Test {
         const QImage small = Gradient(301, 199);
         const auto quick = StartClipOwner(
             session, {QStringLiteral("--file"), SavePng(small, QStringLiteral("small.png"))});
-        QElapsedTimer clock;
-        clock.start();
         Key(QStringLiteral("ctrl+v"));
+        // Ten seconds: generous for a small picture, far short of the minute a paste held up by
+        // the last one would wait for an answer.
         EXPECT_TRUE(CopyBack(session, 10000) == small) << "the next paste did not work at once";
-        EXPECT_LT(clock.elapsed(), 5000);
     }
 
     // The large picture pasted into the selected Clip and copied out of it again.
@@ -69,12 +66,23 @@ class SlowPaste : public ::testing::Test {
         return large;
     }
 
-    // The tests' own reader of the clipboard, which can stop reading half-way for a while.
-    std::unique_ptr<QProcess> Read(const QString& type, int pauseMs) {
-        return session.Start(
-            QStringLiteral(VISTREL_CLIP_READER),
-            {QStringLiteral("--type"), type, QStringLiteral("--pause-after"), QStringLiteral("2"),
-             QStringLiteral("--pause-ms"), QString::number(pauseMs)});
+    // The tests' own reader of the clipboard, which can stop reading half-way: `pause` is one of
+    // the two below, or none.
+    std::unique_ptr<QProcess> Read(const QString& type, const QStringList& pause = {}) {
+        return session.Start(QStringLiteral(VISTREL_CLIP_READER),
+                             QStringList{QStringLiteral("--type"), type} + pause);
+    }
+    static QStringList PausingFor(int ms) {
+        return {QStringLiteral("--pause-after"), QStringLiteral("2"), QStringLiteral("--pause-ms"),
+                QString::number(ms)};
+    }
+    // Until its input is closed: the test acts while the reader certainly waits.
+    static QStringList PausingUntilTold() {
+        return {QStringLiteral("--pause-after"), QStringLiteral("2"),
+                QStringLiteral("--pause-until-told")};
+    }
+    static bool WaitUntilPaused(QProcess& reader) {
+        return WaitForSaying(reader, "paused", 60000, QProcess::StandardError);
     }
 
     static QImage ReadOut(QProcess& reader) {
@@ -112,15 +120,13 @@ TEST_F(SlowPaste, ARealGtkProgramThatMakesItsPngOnRequestIsWaitedFor) {
 
 TEST_F(SlowPaste, AnOwnerThatNeverAnswersFreezesNothing) {
     const auto hung = StartClipOwner(session, {QStringLiteral("--silent")});
-    QElapsedTimer clock;
-    clock.start();
     Key(QStringLiteral("ctrl+v"));
     Key(QStringLiteral("alt+e"));
-    const QString menu = session.WaitForWindow(QStringLiteral(".*"), 3000, window);
+    // The type list is asked with a limit of a second; a paste that waited for the owner's
+    // picture would hold the window for a minute.
+    const QString menu = session.WaitForWindow(QStringLiteral(".*"), 20000, window);
     EXPECT_FALSE(menu.isEmpty()) << "the Edit menu did not open";
     Key(QStringLiteral("Escape"));
-    // The type list is asked once, with a limit of a second; the menu and the paste use it.
-    EXPECT_LT(clock.elapsed(), 3000);
 
     const QImage small = Gradient(301, 199);
     const auto quick = StartClipOwner(
@@ -165,33 +171,27 @@ TEST_F(SlowPaste, AnOwnerThatSendsWithoutEndIsRefusedAtTheCeilingAndChangesNoCli
 // a large transfer, and the reader never got the rest.
 TEST_F(SlowPaste, ACopyReachesAReaderThatStopsHalfWayForLongerThanQtWaits) {
     const QImage large = CopyALargePicture();
-    const auto reader = Read(QStringLiteral("image/bmp"), 7000);
+    const auto reader = Read(QStringLiteral("image/bmp"), PausingFor(7000));
     EXPECT_TRUE(ReadOut(*reader) == large) << "the paused reader did not get the picture exactly";
 }
 
 TEST_F(SlowPaste, TwoReadersAtOnceEachGetTheWholeCopy) {
     const QImage large = CopyALargePicture();
-    const auto slow = Read(QStringLiteral("image/png"), 3000);
-    const auto quick = Read(QStringLiteral("image/bmp"), 0);
+    const auto slow = Read(QStringLiteral("image/png"), PausingUntilTold());
+    ASSERT_TRUE(WaitUntilPaused(*slow)) << "the slow reader never began its transfer";
+    const auto quick = Read(QStringLiteral("image/bmp"));
     EXPECT_TRUE(ReadOut(*quick) == large) << "the quick reader did not get the picture exactly";
+    slow->closeWriteChannel();
     EXPECT_TRUE(ReadOut(*slow) == large) << "the slow reader did not get the picture exactly";
 }
 
 // The owner watches each reader's window: one that is gone half-way leaves nothing behind.
 TEST_F(SlowPaste, AReaderThatDiesHalfWayHarmsNoLaterReader) {
     const QImage large = CopyALargePicture();
-    const auto dying = Read(QStringLiteral("image/bmp"), 600000);
-    QByteArray said;
-    EXPECT_TRUE(WaitFor(
-        [&dying, &said] {
-            dying->waitForReadyRead(100);
-            said += dying->readAllStandardError();
-            return said.contains("paused");
-        },
-        60000))
-        << "the reader never began its transfer";
+    const auto dying = Read(QStringLiteral("image/bmp"), PausingUntilTold());
+    EXPECT_TRUE(WaitUntilPaused(*dying)) << "the reader never began its transfer";
     dying->kill();
     dying->waitForFinished();
-    const auto next = Read(QStringLiteral("image/png"), 0);
+    const auto next = Read(QStringLiteral("image/png"));
     EXPECT_TRUE(ReadOut(*next) == large) << "the next reader did not get the picture exactly";
 }

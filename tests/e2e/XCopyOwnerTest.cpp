@@ -9,7 +9,7 @@
 #include <memory>
 #include <thread>
 
-#include "Polling.h"
+#include "ClipOwners.h"
 #include "ScreenChecks.h"
 #include "XvfbSession.h"
 #include "platform/clipboard/SelectionNotify.h"
@@ -105,19 +105,13 @@ TEST_F(XCopy, ANewCopyLeavesATransferUnderWayWithThePictureItBeganWith) {
     const QImage second = Noise(3000, 2000, 2);
     owner->Offer(first);
     const auto paused = Read({QStringLiteral("--pause-after"), QStringLiteral("0"),
-                              QStringLiteral("--pause-ms"), QStringLiteral("2000")});
-    QByteArray said;
-    ASSERT_TRUE(WaitFor(
-        [&paused, &said] {
-            paused->waitForReadyRead(100);
-            said += paused->readAllStandardError();
-            return said.contains("paused");
-        },
-        30000))
+                              QStringLiteral("--pause-until-told")});
+    ASSERT_TRUE(WaitForSaying(*paused, "paused", 30000, QProcess::StandardError))
         << "the reader never began its transfer";
     owner->Offer(second);
     const auto next = Read({});
     EXPECT_TRUE(ReadOut(*next) == second) << "the next reader did not get the new copy";
+    paused->closeWriteChannel();
     EXPECT_TRUE(ReadOut(*paused) == first) << "the transfer under way did not keep its picture";
 }
 

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <chrono>
+#include <future>
 #include <iostream>
-#include <thread>
 
 #include "ClipOwners.h"
 #include "XvfbSession.h"
@@ -132,17 +133,16 @@ TEST_F(XSelection, AnOwnerThatSendsWithoutEndIsRefusedAtTheCeilingHoldingItsData
 }
 
 TEST_F(XSelection, CancelEndsTheWaitAtOnce) {
-    const auto owner = Own({QStringLiteral("--delay-ms"), QStringLiteral("5000")});
+    const auto owner = Own({QStringLiteral("--silent")});
     TCancelSignal cancel;
-    std::thread escape([&cancel] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        cancel.Raise();
-    });
-    QElapsedTimer clock;
-    clock.start();
-    EXPECT_EQ(ReadError(TTransferLimits{}, &cancel), QStringLiteral("The paste was cancelled"));
-    EXPECT_LT(clock.elapsed(), 1500);
-    escape.join();
+    // The default limits, a minute for the first answer: only the cancel ends the wait.
+    std::future<QString> message =
+        std::async(std::launch::async, [&cancel] { return ReadError(TTransferLimits{}, &cancel); });
+    EXPECT_TRUE(WaitForSaying(*owner, "asked", 30000)) << "the reader never asked the owner";
+    cancel.Raise();
+    ASSERT_EQ(message.wait_for(std::chrono::seconds(10)), std::future_status::ready)
+        << "the cancel did not end the wait for the owner's answer";
+    EXPECT_EQ(message.get(), QStringLiteral("The paste was cancelled"));
 }
 
 TEST_F(XSelection, AGivenUpTransferNeverFeedsTheNextOne) {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QTest>
 
 #include "controls/ColrBtn.h"
 #include "forms/main/ScrollBox.h"
@@ -123,7 +123,8 @@ TEST_F(ClipGrid, GrowthFromAScrolledViewKeepsTheViewAndTheGrid) {
     TfKestova& w = Window();
     w.resize(600, 500);  // narrower and lower than the grid: both scroll bars
     w.bAdd->click();     // 24 Clips
-    QTest::qWait(1);
+    // The scroll box shows its bars and sizes its view in events it posts.
+    QCoreApplication::sendPostedEvents();
     w.sbMain->SetVertPosition(200);
     w.sbMain->SetHorzPosition(150);
     ASSERT_EQ(w.sbMain->VertPosition(), 200);

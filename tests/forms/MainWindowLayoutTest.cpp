@@ -44,7 +44,8 @@ TEST_F(MainWindowLayout, ClientAreaIsControlPanelAboveTheGrid) {
     EXPECT_EQ(w.font().family(), QStringLiteral("Tahoma"));
 
     w.resize(700, 400);
-    QTest::qWait(1);
+    // The window as it settles: the scroll box lays out its bars in events it posts.
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(w.pCtls->height(), 129);
     EXPECT_EQ(w.sbMain->y(), 129);
 }

@@ -90,7 +90,8 @@ TEST_F(Selection, OnlyTheSelectedFrameShowsTheOutlineColour) {
 
 TEST_F(Selection, KeysScrollTheSelectedFrameIntoView) {
     Window().resize(1131, 300 + 129 + Window().menuWidget()->height());
-    QTest::qWait(1);
+    // The scroll box shows its bars and sizes its view in events it posts.
+    QCoreApplication::sendPostedEvents();
     const int gridHeight = Window().sbMain->height();
     ASSERT_EQ(gridHeight, 300);
     // Below the view: the frame's bottom edge ends one pixel beyond the view.
@@ -110,7 +111,8 @@ TEST_F(Selection, KeysScrollTheSelectedFrameIntoView) {
 
 TEST_F(Selection, WheelScrollsTheGridTenPixelsANotchOverAnyControl) {
     Window().resize(1131, 300 + 129 + Window().menuWidget()->height());
-    QTest::qWait(1);
+    // The scroll box shows its bars and sizes its view in events it posts.
+    QCoreApplication::sendPostedEvents();
     const int bottom = Window().sbMain->Content()->height() - Window().sbMain->viewport()->height();
     Wheel(Window().bExit, 120);  // up, already at the top
     EXPECT_EQ(Window().sbMain->VertPosition(), 0);

@@ -231,8 +231,7 @@ TEST_F(SessionRestore, AJournalThatCannotBeWrittenWarnsOnceThatImagesAreNotProte
     for (int n = 1; n <= 2; ++n) {
         QGuiApplication::clipboard()->setImage(Solid(n));
         Window().Paste1Click();
-        Probe().FlushJournal();
-        QTest::qWait(50);
+        Settle();
     }
     ASSERT_EQ(dialogs.messages.size(), 1u);
     const Dialogs::Message& warning = dialogs.messages[0];

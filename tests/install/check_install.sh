@@ -34,7 +34,8 @@ for size in 16 24 32 48 64 128 256; do
 done
 
 desktop-file-validate "$prefix/share/applications/$app_id.desktop" || failures=$((failures + 1))
-appstreamcli validate --no-net "$prefix/share/metainfo/$app_id.metainfo.xml" || failures=$((failures + 1))
+"$(dirname "$0")/validate_metainfo.sh" "$prefix/share/metainfo/$app_id.metainfo.xml" ||
+  failures=$((failures + 1))
 # The entry names the installed program and icon, so the desktop can start and show it, and
 # passes the files a file manager opens with it.
 grep -qx "Exec=vistrel %F" "$prefix/share/applications/$app_id.desktop" ||

@@ -20,7 +20,14 @@ fail() {
 
 deb="$work/out/vistrel_${version}-1_$(dpkg --print-architecture).deb"
 [ -f "$deb" ] || { echo "no $(basename "$deb") among: $(ls "$work/out")"; exit 1; }
-lintian --fail-on error,warning --tag-display-limit 0 "$deb" || fail "lintian reports errors or warnings"
+# Newer lintian (Debian 13's) fails AppStream metadata on any warning of appstreamcli, one of which
+# is the homepage Vistrel does not have; where lintian knows that tag, the metadata is left to
+# the check below, which tells a missing optional fact from a fault.
+lintian_options=(--fail-on "error,warning" --tag-display-limit 0)
+if lintian-explain-tags appstream-metadata-validation-failed >/dev/null 2>&1; then
+  lintian_options+=(--suppress-tags appstream-metadata-validation-failed)
+fi
+lintian "${lintian_options[@]}" "$deb" || fail "lintian reports errors or warnings"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version-1" ] || fail "the package's version is not $version-1"
 
 root="$work/root"
@@ -35,6 +42,8 @@ for size in 16 24 32 48 64 128 256; do
   [ -s "$root/usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png" ] ||
     fail "the ${size}x${size} icon is missing"
 done
+"$source_dir/tests/install/validate_metainfo.sh" "$root/usr/share/metainfo/$app_id.metainfo.xml" ||
+  fail "the metadata does not validate"
 grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/$app_id.metainfo.xml" ||
   fail "the metadata's release is not $version"
 grep -q "^License: Expat" "$root/usr/share/doc/vistrel/copyright" &&

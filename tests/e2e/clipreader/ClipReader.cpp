@@ -1,9 +1,10 @@
 // A clipboard reader for the tests, in the ways real programs read the X clipboard: it asks for
-// one type, takes an incremental (INCR) transfer piece by piece, and can stop reading for a while
-// in the middle, as a busy or stopped program does, saying "paused" on its standard error then.
+// one type, takes an incremental (INCR) transfer piece by piece, and can stop reading in the
+// middle, as a busy or stopped program does, saying "paused" on its standard error then: for a
+// while, or until its standard input ends, so a test can act while it is certainly stopped.
 // It writes what it got to its standard output.
 //
-//   vistrel_clip_reader [--type MIME] [--pause-after PIECES] [--pause-ms N]
+//   vistrel_clip_reader [--type MIME] [--pause-after PIECES] [--pause-ms N | --pause-until-told]
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -21,21 +22,37 @@ struct Options {
     std::string type = "image/png";
     int pauseAfter = -1;
     int pauseMs = 0;
+    bool pauseUntilTold = false;
 };
 
 Options Parse(int argc, char** argv) {
     Options options;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
-        if (name == "--type") {
-            options.type = argv[i + 1];
+        if (name == "--pause-until-told") {
+            options.pauseUntilTold = true;
+        } else if (i + 1 == argc) {
+            break;
+        } else if (name == "--type") {
+            options.type = argv[++i];
         } else if (name == "--pause-after") {
-            options.pauseAfter = std::stoi(argv[i + 1]);
+            options.pauseAfter = std::stoi(argv[++i]);
         } else if (name == "--pause-ms") {
-            options.pauseMs = std::stoi(argv[i + 1]);
+            options.pauseMs = std::stoi(argv[++i]);
         }
     }
     return options;
+}
+
+void Pause(const Options& options) {
+    std::fputs("paused\n", stderr);
+    std::fflush(stderr);
+    if (options.pauseUntilTold) {
+        while (std::getchar() != EOF) {
+        }
+    } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(options.pauseMs));
+    }
 }
 
 class Reader {
@@ -71,9 +88,7 @@ class Reader {
         for (int piece = 0;; ++piece) {
             WaitForNewValue();
             if (piece == options.pauseAfter) {
-                std::fputs("paused\n", stderr);
-                std::fflush(stderr);
-                std::this_thread::sleep_for(std::chrono::milliseconds(options.pauseMs));
+                Pause(options);
             }
             value.clear();
             Take(value);

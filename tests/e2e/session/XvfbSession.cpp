@@ -25,6 +25,23 @@ constexpr int kOfferTimeoutMs = 30000;
 template <typename Reply>
 using TReply = std::unique_ptr<Reply, decltype(&std::free)>;
 
+// Reads the program's output line by line until it says `line`; whether it did in time.
+bool SaysInTime(QProcess& program, const QByteArray& line, const QDeadlineTimer& deadline) {
+    while (!deadline.hasExpired() && program.state() == QProcess::Running) {
+        if (!program.canReadLine()) {
+            program.waitForReadyRead(100);
+        } else if (program.readLine().trimmed() == line) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// What the tests' drag source says as it handles a move of the pointer to `at` during a drag.
+QByteArray Moved(QPoint at) {
+    return "moved " + QByteArray::number(at.x()) + ' ' + QByteArray::number(at.y());
+}
+
 xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
     const TReply<xcb_intern_atom_reply_t> reply(
         xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::strlen(name), name),
@@ -166,8 +183,11 @@ void XvfbSession::RequestClose(const QString& windowId) {
     xcb_disconnect(connection);
 }
 
-bool XvfbSession::EndServerUnderProgram(int timeoutMs) {
+bool XvfbSession::EndServerUnderProgram(ServerEnd how, int timeoutMs) {
     keeper_.reset();
+    if (how == ServerEnd::Killed) {
+        xvfb_.kill();
+    }
     StopServer(xvfb_);
     return program_ && program_->waitForFinished(timeoutMs) &&
            program_->exitStatus() == QProcess::NormalExit;
@@ -198,13 +218,13 @@ qint64 XvfbSession::ProgramPeakMemory() const {
     return -1;
 }
 
-void XvfbSession::Drag(QPoint from, QPoint to, const QString& heldKey,
-                       const std::function<void()>& beforeRelease) {
-    const auto move = [this](QPoint at) {
-        Run(QStringLiteral("xdotool"),
-            {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
-    };
-    move(from);
+void XvfbSession::MoveTo(QPoint at) {
+    Run(QStringLiteral("xdotool"),
+        {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+}
+
+void XvfbSession::PressAndMove(QPoint from, QPoint to, const QString& heldKey) {
+    MoveTo(from);
     if (!heldKey.isEmpty()) {
         Run(QStringLiteral("xdotool"), {QStringLiteral("keydown"), heldKey});
     }
@@ -212,16 +232,41 @@ void XvfbSession::Drag(QPoint from, QPoint to, const QString& heldKey,
     constexpr int kSteps = 6;
     for (int step = 1; step <= kSteps; ++step) {
         QThread::msleep(100);
-        move(from + (to - from) * step / kSteps);
+        MoveTo(from + (to - from) * step / kSteps);
     }
-    QThread::msleep(200);
-    if (beforeRelease) {
-        beforeRelease();
-    }
+}
+
+void XvfbSession::Release(const QString& heldKey) {
     Run(QStringLiteral("xdotool"), {QStringLiteral("mouseup"), QStringLiteral("1")});
     if (!heldKey.isEmpty()) {
         Run(QStringLiteral("xdotool"), {QStringLiteral("keyup"), heldKey});
     }
+}
+
+void XvfbSession::Drag(QPoint from, QPoint to, const QString& heldKey,
+                       const std::function<void()>& beforeRelease) {
+    PressAndMove(from, to, heldKey);
+    QThread::msleep(200);
+    if (beforeRelease) {
+        beforeRelease();
+    }
+    Release(heldKey);
+}
+
+void XvfbSession::DragFrom(QProcess& source, QPoint from, QPoint to) {
+    source.readAllStandardOutput();
+    PressAndMove(from, to, {});
+    // The arrival at `to` may have come while a position was unanswered, and not have been sent;
+    // either way one answer follows it, after which nothing is unanswered and the next move is
+    // sent: a move a pixel aside, released once it is answered.
+    const QPoint aside = to + QPoint(0, 1);
+    const QDeadlineTimer deadline(60000);
+    if (SaysInTime(source, Moved(to), deadline) && SaysInTime(source, "answered", deadline)) {
+        MoveTo(aside);
+        SaysInTime(source, Moved(aside), deadline);
+        SaysInTime(source, "answered", deadline);
+    }
+    Release({});
 }
 
 bool XvfbSession::SaveAs(const QString& path) {

@@ -49,6 +49,12 @@ class XvfbSession {
     // drop may be still under way.
     void Drag(QPoint from, QPoint to, const QString& heldKey = {},
               const std::function<void()>& beforeRelease = {});
+    // The same from the tests' own drag source (e2e/dragsource), released once the drop target
+    // has answered the pointer at `to` (a pixel below it), however long that takes: Qt's drag
+    // sends a target a position only once the last one is answered, and a drop whose position
+    // was not answered is not made. Returns at once after the release, the drop may be still
+    // under way.
+    void DragFrom(QProcess& source, QPoint from, QPoint to);
     // Waits for the save dialog, gives it the keyboard, types `path` into its name field and
     // presses Return; false when no dialog opened.
     bool SaveAs(const QString& path);
@@ -56,10 +62,13 @@ class XvfbSession {
     void RequestClose(const QString& windowId);
     // Whether the program ended within the time, with exit code 0.
     bool ProgramEndsCleanly(int timeoutMs = 10000);
-    // Takes the X server away under the running program, as a desktop that dies or a logout
-    // that ends the display first; whether the program ended within the time (not how: Qt
-    // ends a program that lost its display with an error status). The session is over.
-    bool EndServerUnderProgram(int timeoutMs = 10000);
+    // How the X server goes: asked to end, as a logout that ends the display first does, or
+    // killed, as when it crashes.
+    enum class ServerEnd { Asked, Killed };
+    // Takes the X server away under the running program; whether the program ended within the
+    // time by itself, not by a signal (Qt ends a program that lost its display with an error
+    // status). The session is over.
+    bool EndServerUnderProgram(ServerEnd how, int timeoutMs = 10000);
     // Ends the program as the out-of-memory killer does: SIGKILL, no chance to clean up.
     void KillProgram();
     // The most memory the program has held so far (VmHWM), in bytes; -1 when it does not run.
@@ -71,6 +80,12 @@ class XvfbSession {
     };
 
     void StartServer();
+    // Moves the pointer to `at`.
+    void MoveTo(QPoint at);
+    // Presses the mouse at `from` and moves to `to` in a few steps, holding `heldKey` when one
+    // is named.
+    void PressAndMove(QPoint from, QPoint to, const QString& heldKey);
+    void Release(const QString& heldKey);
     // The window that owns the CLIPBOARD selection, or none.
     uint32_t ClipboardOwner();
     // Takes the clipboard from its owner and leaves it without one.

@@ -14,14 +14,17 @@ TEST(BackgroundWork, HoldsOffInputWhileTimersAndPaintingGoOnAndEscapeCancels) {
     button.show();
     int clicks = 0;
     QObject::connect(&button, &QPushButton::clicked, [&clicks] { ++clicks; });
+    // Timers run only in the work's event loop here: the timer's first tick comes while the work
+    // runs, and clicks and presses Escape then.
     int ticks = 0;
     QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
-    timer.start(10);
-    QTimer::singleShot(100, [&button] {
-        QTest::mouseClick(&button, Qt::LeftButton);
-        QTest::keyClick(&button, Qt::Key_Escape);
+    QObject::connect(&timer, &QTimer::timeout, [&ticks, &button] {
+        if (++ticks == 1) {
+            QTest::mouseClick(&button, Qt::LeftButton);
+            QTest::keyClick(&button, Qt::Key_Escape);
+        }
     });
+    timer.start(10);
 
     bool cancelled = false;
     RunInBackground([&cancelled](const TCancelSignal& cancel) {
@@ -32,7 +35,6 @@ TEST(BackgroundWork, HoldsOffInputWhileTimersAndPaintingGoOnAndEscapeCancels) {
 
     EXPECT_TRUE(cancelled);
     EXPECT_EQ(clicks, 0);
-    EXPECT_GT(ticks, 0);
     QTest::mouseClick(&button, Qt::LeftButton);
     EXPECT_EQ(clicks, 1) << "input is not taken again after the work";
 }

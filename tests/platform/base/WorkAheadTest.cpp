@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <stdexcept>
 #include <thread>
 
@@ -44,9 +45,19 @@ int MadeHereWithoutRoomForThreads() {
 }  // namespace
 
 TEST(WorkAhead, HandsTheResultsBackInOrderWhateverOrderTheyFinishIn) {
-    // Early items take longest, so later ones finish first.
-    TWorkAhead<int> work(6, [](std::size_t k) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5 * (6 - static_cast<int>(k))));
+    if (std::thread::hardware_concurrency() < 2) {
+        GTEST_SKIP() << "with one core one item is made at a time, in order";
+    }
+    // The first item finishes only once the second has: with two cores, both are made at once.
+    std::promise<void> secondMade;
+    std::shared_future<void> second = secondMade.get_future().share();
+    TWorkAhead<int> work(6, [&secondMade, second](std::size_t k) {
+        if (k == 0) {
+            second.wait();
+        }
+        if (k == 1) {
+            secondMade.set_value();
+        }
         return static_cast<int>(k * k);
     });
     for (int k = 0; k < 6; ++k) {

@@ -1,12 +1,16 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <future>
 
 #include "platform/base/Error.h"
+#include "platform/base/FileDescriptor.h"
 #include "platform/clipboard/DragOutFolder.h"
 #include "platform/clipboard/PictureOffer.h"
 
@@ -32,6 +36,16 @@ QImage Rgb(const QImage& image) {
 
 std::function<TBitmap()> Fetch(const TBitmap& picture) {
     return [picture] { return picture; };
+}
+
+// What comes down a pipe to its end.
+QByteArray ReadToEnd(int fd) {
+    QByteArray read;
+    char buffer[65536];
+    for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;) {
+        read.append(buffer, got);
+    }
+    return read;
 }
 
 }  // namespace
@@ -139,4 +153,41 @@ TEST(PictureOffer, ImageDataLargerThanTheLimitIsRefusedAndTheFileStillGoes) {
         EXPECT_EQ(both.urls(), QList<QUrl>{QUrl::fromLocalFile(path)});
         EXPECT_TRUE(both.Refusal().isEmpty());
     }
+}
+
+// A Wayland receiver asks on the window's thread, and is answered from the offer's own once the
+// picture is made: the request returns at once, whatever the picture takes.
+TEST(PictureOffer, AWaylandReceiverIsServedOnceThePictureIsMadeWithoutWaitingForIt) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Clip 2.png"));
+    const TBitmap picture = Picture();
+    std::promise<void> release;
+    TPictureOffer offer(
+        [&picture, released = release.get_future().share()] {
+            released.wait();
+            return picture;
+        },
+        path);
+    const TServeType& serve = *offer.Serving();
+    EXPECT_FALSE(serve(QStringLiteral("application/x-qt-image"), -1)) << "left to Qt";
+
+    std::vector<std::unique_ptr<TFileDescriptor>> readers;
+    std::vector<int> writers;
+    for (int i = 0; i < 2; ++i) {
+        int ends[2];
+        ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+        readers.push_back(std::make_unique<TFileDescriptor>(ends[0]));
+        writers.push_back(ends[1]);
+    }
+    auto asking = std::async(std::launch::async, [&] {
+        return serve(kPng, writers[0]) && serve(QStringLiteral("text/uri-list"), writers[1]);
+    });
+    const bool answered = asking.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    release.set_value();
+    ASSERT_TRUE(answered) << "the request waited for the picture";
+    EXPECT_TRUE(asking.get());
+    EXPECT_EQ(Rgb(QImage::fromData(ReadToEnd(readers[0]->Get()), "PNG")), picture.Image());
+    EXPECT_EQ(ReadToEnd(readers[1]->Get()), QUrl::fromLocalFile(path).toEncoded() + "\r\n");
+    EXPECT_EQ(Rgb(QImage(path)), picture.Image());
+    EXPECT_TRUE(offer.Refusal().isEmpty());
 }

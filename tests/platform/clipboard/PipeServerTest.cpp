@@ -7,13 +7,16 @@
 #include <QRandomGenerator>
 #include <algorithm>
 #include <chrono>
+#include <future>
 #include <limits>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "platform/base/FileDescriptor.h"
 #include "platform/clipboard/CopyEncoding.h"
 #include "platform/clipboard/PipeServer.h"
+#include "support/ThreadStates.h"
 
 namespace {
 
@@ -51,6 +54,31 @@ QByteArray Read(int fd, qsizetype most = std::numeric_limits<qsizetype>::max()) 
     return read;
 }
 
+// Lets a test hold the server's thread inside a stream.
+struct Gate {
+    std::promise<void> asked;
+    std::promise<void> go;
+};
+
+// The given bytes, made only once the gate opens: the server's thread waits inside the stream
+// meanwhile, holding none of the server's own locks.
+class HeldStream : public CopyStream {
+  public:
+    HeldStream(QByteArray bytes, Gate& gate)
+        : CopyStream(bytes.size()), bytes_(std::move(bytes)), gate_(gate) {}
+
+  protected:
+    void MakePart(std::vector<char>& part) override {
+        gate_.asked.set_value();
+        gate_.go.get_future().wait();
+        part.assign(bytes_.begin(), bytes_.end());
+    }
+
+  private:
+    QByteArray bytes_;
+    Gate& gate_;
+};
+
 }  // namespace
 
 TEST(PipeServer, AReaderThatStopsHoldsUpNoOtherAndGetsTheWholeWhenItReadsOn) {
@@ -82,14 +110,20 @@ TEST(PipeServer, AReaderThatGoesHalfWayHarmsNeitherTheProgramNorTheNextReader) {
 TEST(PipeServer, ATransferUnderWayAsTheProgramEndsIsFinished) {
     Pipe pipe;
     const QByteArray bytes = Bytes(5);
+    Gate gate;
     QByteArray read;
     std::thread reader;
     {
         PipeServer server;
-        server.Serve(pipe.writing, MakeBytesStream(bytes));
-        reader = std::thread([&] {
-            // Begins only once the server is ending.
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        server.Serve(pipe.writing, std::make_unique<HeldStream>(bytes, gate));
+        gate.asked.get_future().wait();
+        reader = std::thread([&, ending = ThisThreadId()] {
+            // The server's end blocks only where it waits for its thread, which the stream holds
+            // until then: the transfer is under way as the program ends, however busy the
+            // machine.
+            EXPECT_TRUE(WaitUntilBlocked(ending, std::chrono::seconds(30)))
+                << "the server's end never waited for the transfer";
+            gate.go.set_value();
             read = Read(pipe.reading->Get());
         });
     }

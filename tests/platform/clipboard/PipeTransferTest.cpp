@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <chrono>
+#include <future>
 #include <iostream>
 #include <thread>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/clipboard/PipeTransfer.h"
 #include "support/PeakMemory.h"
 #include "support/Sanitizers.h"
+#include "support/ThreadStates.h"
 
 namespace {
 
@@ -77,9 +79,10 @@ class Writer {
     std::thread thread_;
 };
 
-QString ReadError(const Writer& writer, const TCancelSignal* cancel = nullptr) {
+QString ReadError(const Writer& writer, const TTransferLimits& limits = kLimits,
+                  const TCancelSignal* cancel = nullptr) {
     try {
-        ReadPipe(writer.ReadEnd(), kLimits, cancel);
+        ReadPipe(writer.ReadEnd(), limits, cancel);
     } catch (const EPlatformError& error) {
         return error.Message();
     }
@@ -89,10 +92,13 @@ QString ReadError(const Writer& writer, const TCancelSignal* cancel = nullptr) {
 }  // namespace
 
 TEST(PipeTransfer, WaitsWithinTheLimitsAndTakesEveryPieceInOrder) {
-    const Writer writer({{300, "first "}, {300, "second "}, {300, QByteArray(987, 'x')}},
-                        After::Close);
-    EXPECT_EQ(ReadPipe(writer.ReadEnd(), kLimits, nullptr),
-              QByteArray("first second ") + QByteArray(987, 'x'));
+    // Each piece comes well within the limit, a busy machine's delays too; all of them together
+    // take longer than it: the limit is for each wait, not for the whole.
+    const Writer writer(
+        {{300, "first "}, {300, "second "}, {300, "third "}, {300, QByteArray(981, 'x')}},
+        After::Close);
+    EXPECT_EQ(ReadPipe(writer.ReadEnd(), TTransferLimits{800, 800, 1000}, nullptr),
+              QByteArray("first second third ") + QByteArray(981, 'x'));
 }
 
 TEST(PipeTransfer, GivesUpInPlainWordsAtTheLimits) {
@@ -160,10 +166,18 @@ TEST(PipeTransfer, APipeThatNeverEndsIsRefusedAtTheCeilingHoldingItsDataOnce) {
 TEST(PipeTransfer, CancelEndsTheWaitAtOnce) {
     const Writer writer({}, After::Hold);
     TCancelSignal cancel;
-    std::thread escape([&cancel] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        cancel.Raise();
+    std::promise<pid_t> reading;
+    // Limits no wait here comes near: only the cancel ends it.
+    std::future<QString> message = std::async(std::launch::async, [&] {
+        reading.set_value(ThisThreadId());
+        return ReadError(writer, TTransferLimits{60000, 60000, 1000}, &cancel);
     });
-    EXPECT_EQ(ReadError(writer, &cancel), QStringLiteral("The paste was cancelled"));
-    escape.join();
+    // The reader blocks nowhere but in its wait for the pipe: raised then, the cancel has to
+    // wake it.
+    EXPECT_TRUE(WaitUntilBlocked(reading.get_future().get(), std::chrono::seconds(30)))
+        << "the reader never waited";
+    cancel.Raise();
+    ASSERT_EQ(message.wait_for(std::chrono::seconds(10)), std::future_status::ready)
+        << "the cancel did not end the wait";
+    EXPECT_EQ(message.get(), QStringLiteral("The paste was cancelled"));
 }

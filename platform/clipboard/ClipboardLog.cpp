@@ -1,0 +1,3 @@
+#include "platform/clipboard/ClipboardLog.h"
+
+Q_LOGGING_CATEGORY(lcClipboard, "vistrel.clipboard", QtWarningMsg)
