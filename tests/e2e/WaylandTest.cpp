@@ -113,8 +113,10 @@ class WaylandCopy : public ::testing::TestWithParam<WaylandSession::Compositor> 
         owner.waitForFinished();
         ASSERT_TRUE(offered.contains("image/bmp"))
             << "the program did not take the clipboard over; offered: " << offered.toStdString();
-        const QString fault = ServingFault(session->ProgramLog(), 0);
-        ASSERT_TRUE(fault.isEmpty()) << fault.toStdString();
+        // The one copy is one data source, served by the program for every reader.
+        ASSERT_TRUE(
+            WaitFor([&] { return ServingFault(session->ProgramLog(), 1).isEmpty(); }, 10000))
+            << ServingFault(session->ProgramLog(), 1).toStdString();
     }
 
     void TearDown() override {
@@ -142,7 +144,7 @@ class WaylandCopy : public ::testing::TestWithParam<WaylandSession::Compositor> 
         reader.kill();
         reader.waitForFinished();
         copied += reader.readAllStandardOutput();
-        const QString fault = ServingFault(session->ProgramLog(), ++servings);
+        const QString fault = ServingFault(session->ProgramLog(), 1);
         EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
         return QImage::fromData(copied, format).convertToFormat(QImage::Format_RGB32);
     }
@@ -150,8 +152,6 @@ class WaylandCopy : public ::testing::TestWithParam<WaylandSession::Compositor> 
     // Made first, removed last: the session ends the program writing in it before.
     QTemporaryDir home;
     std::unique_ptr<WaylandSession> session;
-    // The readings of the copy the program has served so far.
-    int servings = 0;
     // Larger than a pipe holds, so a reader that stops reading holds up the program's writing.
     const QImage original = Gradient(1200, 900);
 };
@@ -179,7 +179,6 @@ TEST_P(WaylandCopy, AReaderThatStopsReadingHoldsUpNeitherTheWindowNorTheNextRead
                     QStringLiteral("sh"), started, gate, rest});
     ASSERT_TRUE(WaitFor([&] { return QFileInfo(started).size() == 1; }, 30000))
         << "the stopping reader's transfer never began";
-    ++servings;
 
     EXPECT_EQ(ReadCopy("image/png", "PNG"), original)
         << "the next reader did not get the copy while the first had stopped";
