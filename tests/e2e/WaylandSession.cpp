@@ -7,6 +7,7 @@
 #include "Polling.h"
 #include "ScreenChecks.h"
 #include "SwaySession.h"
+#include "ToolRun.h"
 #include "WestonSession.h"
 
 namespace {
@@ -92,15 +93,7 @@ std::unique_ptr<QProcess> WaylandSession::Start(const QString& program,
 
 QByteArray WaylandSession::Run(const QString& program, const QStringList& arguments,
                                int timeoutMs) {
-    QProcess tool;
-    Prepare(tool);
-    tool.start(program, arguments);
-    if (!tool.waitForFinished(timeoutMs)) {
-        tool.kill();
-        tool.waitForFinished();
-        return {};
-    }
-    return tool.readAllStandardOutput();
+    return RunTool(ClientEnvironment(), program, arguments, timeoutMs);
 }
 
 bool WaylandSession::StartProgram(const QString& home, const QStringList& arguments) {
