@@ -83,17 +83,16 @@ TEST(OpenWith, FilesNamedOnTheCommandLineFillTheFirstClipsOnceTheWindowShows) {
         << "no window titled Vistrel appeared";
 
     // Clip 2 is still empty: its black run is the first on screen once Clips 0 and 1 are filled.
-    constexpr int kPitch = 184;
-    const QPoint centre(69, 69);
+    const QPoint centre(kThumbnailEdge / 2, kThumbnailEdge / 2);
     const auto filled = [&](const QImage& screen) {
-        const QPoint clip2 = FirstBlackRun(screen, 139);
+        const QPoint clip2 = FirstBlackRun(screen, kThumbnailEdge);
         return clip2 != QPoint(-1, -1) &&
-               Near(screen.pixel(clip2 - QPoint(2 * kPitch, 0) + centre), Qt::red) &&
-               Near(screen.pixel(clip2 - QPoint(kPitch, 0) + centre), Qt::blue);
+               Near(screen.pixel(clip2 - QPoint(2 * kClipPitch, 0) + centre), Qt::red) &&
+               Near(screen.pixel(clip2 - QPoint(kClipPitch, 0) + centre), Qt::blue);
     };
     const QImage shot = session.ScreenWhere(filled);
-    const QPoint clip2 = FirstBlackRun(shot, 139);
+    const QPoint clip2 = FirstBlackRun(shot, kThumbnailEdge);
     ASSERT_NE(clip2, QPoint(-1, -1)) << "no empty Clip on screen";
-    EXPECT_TRUE(Near(shot.pixel(clip2 - QPoint(2 * kPitch, 0) + centre), Qt::red));
-    EXPECT_TRUE(Near(shot.pixel(clip2 - QPoint(kPitch, 0) + centre), Qt::blue));
+    EXPECT_TRUE(Near(shot.pixel(clip2 - QPoint(2 * kClipPitch, 0) + centre), Qt::red));
+    EXPECT_TRUE(Near(shot.pixel(clip2 - QPoint(kClipPitch, 0) + centre), Qt::blue));
 }

@@ -30,8 +30,6 @@
 
 namespace {
 
-constexpr int kClipPitch = 184;
-constexpr int kThumbnailEdge = 139;
 // The changes of the last two seconds before a kill may be lost; none older.
 constexpr qint64 kSyncedWithinMs = 2000;
 const QPoint kSourceAt(1150, 900);

@@ -19,8 +19,6 @@ namespace {
 
 using Kind = DragDesktop::Kind;
 
-constexpr int kClipPitch = 184;
-constexpr int kThumbnailEdge = 139;
 // The other windows go below the grid, clear of the main window, where every desktop has room.
 const QPoint kSourceFromGrid(700, 3 * kClipPitch + 40);
 const QPoint kTargetFromGrid(900, 3 * kClipPitch + 40);
@@ -31,6 +29,18 @@ TBitmap Picture(const QImage& image) {
     TBitmap bitmap;
     bitmap.SetImage(image, TPixelFormat::pf24bit);
     return bitmap;
+}
+
+// A gradient without blue, where the highlight colour that tells which window has the keyboard
+// shows nowhere.
+QImage GradientWithoutBlue(int width, int height) {
+    QImage image = Gradient(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            image.setPixel(x, y, image.pixel(x, y) & 0xffffff00);
+        }
+    }
+    return image;
 }
 
 QImage Rgb(const QImage& image) {
@@ -312,24 +322,44 @@ TEST_P(DragOut, WithShowFullThePressOpensTheViewerWhosePictureDragsOut) {
 
 TEST_P(DragOut, CtrlPressShowsItsMessageAndStartsNoDrag) {
     ASSERT_NO_FATAL_FAILURE(StartWithShowFull(false));
-    const TBitmap picture = Picture(Gradient(200, 150));
+    const TBitmap picture = Picture(GradientWithoutBlue(200, 150));
     ASSERT_NO_FATAL_FAILURE(FillClips({picture, picture}));
-    desktop->Drag(ClipCentre(0), TargetAt() + kInside, QStringLiteral("ctrl"));
+    // The drag below presses on the main window: a press that comes while the box is still up
+    // is the modal box's, and starts nothing. So the test goes on once the box is seen gone.
     if (GetParam() == Kind::X11) {
+        desktop->Drag(ClipCentre(0), TargetAt() + kInside, QStringLiteral("ctrl"));
         XvfbSession& x = desktop->X();
         const QString message =
             x.WaitForWindow(QStringLiteral("^Vistrel$"), 10000, desktop->ProgramWindow());
         ASSERT_FALSE(message.isEmpty()) << "Ctrl+press showed no message";
         x.Run(QStringLiteral("xdotool"),
               {QStringLiteral("windowfocus"), QStringLiteral("--sync"), message});
+        desktop->Key(QStringLiteral("Return"));
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                const QByteArray shown =
+                    x.Run(QStringLiteral("xdotool"),
+                          {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                           QStringLiteral("--name"), QStringLiteral("^Vistrel$")});
+                return !shown.split('\n').contains(message.toLatin1());
+            },
+            10000))
+            << "Return did not close the message";
     } else {
         // A Wayland window's name is the compositor's, and the desktop places the box where it
-        // likes: the box is seen by the keyboard it takes from the main window.
+        // likes: the box is seen by the keyboard it takes. The main window has the keyboard
+        // first, as after a user's click in it, so the box is the only window that can take it.
+        const auto mainActive = [&] { return ShowsActiveWindow(desktop->Screenshot(), firstClip); };
+        const QPoint gridGap = firstClip + QPoint(kThumbnailEdge + 10, 10);
+        desktop->Drag(gridGap, gridGap);
+        ASSERT_TRUE(WaitFor(mainActive, 10000)) << "a click did not give the window the keyboard";
+        desktop->Drag(ClipCentre(0), TargetAt() + kInside, QStringLiteral("ctrl"));
         ASSERT_TRUE(
-            WaitFor([&] { return !ShowsActiveWindow(desktop->Screenshot(), firstClip); }, 10000))
+            WaitFor([&] { return ShowsActiveMessage(desktop->Screenshot(), firstClip); }, 10000))
             << "Ctrl+press showed no message";
+        desktop->Key(QStringLiteral("Return"));
+        ASSERT_TRUE(WaitFor(mainActive, 10000)) << "Return did not close the message";
     }
-    desktop->Key(QStringLiteral("Return"));
 
     // A drop of Clip 0 first came from the Ctrl+press.
     DragClipOut(1);

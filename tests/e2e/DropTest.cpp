@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int kClipPitch = 184;
-constexpr int kThumbnailEdge = 139;
 // The drag source's window, clear of the main window on the 1280 x 1024 screen.
 const QPoint kSourceAt(1150, 900);
 

@@ -3,8 +3,23 @@
 #include <algorithm>
 
 namespace {
+
 constexpr QRgb kBlack = qRgb(0, 0, 0);
+// Fewer than the highlight colour's pixels of a focused button's frame.
+constexpr int kFocusPixels = 40;
+
+int HighlightedPixels(const QImage& shot, const QRect& area) {
+    int highlighted = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb pixel = shot.pixel(x, y);
+            highlighted += qBlue(pixel) >= 120 && qBlue(pixel) - qRed(pixel) >= 80 ? 1 : 0;
+        }
+    }
+    return highlighted;
 }
+
+}  // namespace
 
 QImage Gradient(int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
@@ -48,14 +63,15 @@ QPoint FirstBlackRun(const QImage& shot, int length) {
 }
 
 bool ShowsEmptyGrid(const QImage& shot, QPoint* first) {
-    const QPoint corner = FirstBlackRun(shot, 139);
+    const QPoint corner = FirstBlackRun(shot, kThumbnailEdge);
     if (corner == QPoint(-1, -1)) {
         return false;
     }
     for (int index = 0; index < 18; ++index) {
-        const QPoint at = corner + QPoint(184 * (index % 6), 184 * (index / 6));
-        if (!IsBlackSquare(shot, at, 139) || shot.pixel(at.x() + 139, at.y()) == kBlack ||
-            shot.pixel(at.x(), at.y() + 139) == kBlack) {
+        const QPoint at = corner + QPoint(kClipPitch * (index % 6), kClipPitch * (index / 6));
+        if (!IsBlackSquare(shot, at, kThumbnailEdge) ||
+            shot.pixel(at.x() + kThumbnailEdge, at.y()) == kBlack ||
+            shot.pixel(at.x(), at.y() + kThumbnailEdge) == kBlack) {
             return false;
         }
     }
@@ -120,15 +136,12 @@ QPoint FindPicture(const QImage& shot, const QImage& picture) {
 }
 
 bool ShowsActiveWindow(const QImage& shot, QPoint firstClip) {
-    // Fewer than the highlight colour's pixels of the Exit button's frame.
-    constexpr int kFocusPixels = 40;
-    const QRect panel = QRect(firstClip + QPoint(-20, -150), QSize(6 * 184, 140)) & shot.rect();
-    int highlighted = 0;
-    for (int y = panel.top(); y <= panel.bottom(); ++y) {
-        for (int x = panel.left(); x <= panel.right(); ++x) {
-            const QRgb pixel = shot.pixel(x, y);
-            highlighted += qBlue(pixel) >= 120 && qBlue(pixel) - qRed(pixel) >= 80 ? 1 : 0;
-        }
-    }
-    return firstClip.x() >= 0 && highlighted >= kFocusPixels;
+    const QRect panel =
+        QRect(firstClip + QPoint(-20, -150), QSize(6 * kClipPitch, 140)) & shot.rect();
+    return firstClip.x() >= 0 && HighlightedPixels(shot, panel) >= kFocusPixels;
+}
+
+bool ShowsActiveMessage(const QImage& shot, QPoint firstClip) {
+    return !ShowsActiveWindow(shot, firstClip) &&
+           HighlightedPixels(shot, shot.rect()) >= kFocusPixels;
 }

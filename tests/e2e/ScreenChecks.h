@@ -3,6 +3,10 @@
 #include <QImage>
 #include <QPoint>
 
+// The grid as the program draws it at start-up: thumbnails of this edge, this far apart.
+constexpr int kThumbnailEdge = 139;
+constexpr int kClipPitch = 184;
+
 // A picture whose every pixel differs from its neighbours, so a single wrong pixel shows.
 QImage Gradient(int width, int height);
 // A picture of random pixels, the same at every call: its PNG is as large as the pixels.
@@ -35,3 +39,9 @@ bool ShowsTheEmptyGrid(const QImage& shot);
 // the keyboard. Unlike the compositor's own idea of focus, this shows what the program made of
 // it: its shortcuts take keys only once it is drawn so.
 bool ShowsActiveWindow(const QImage& shot, QPoint firstClip);
+// Whether a message box of the program's, placed wherever its desktop likes, has the keyboard:
+// the main window shows itself inactive and the box's default button is drawn in the highlight
+// colour, which no other window on screen may show (pictures with its blue fool the check). A
+// main window drawn inactive alone is not enough: another window may have the keyboard, and the
+// desktop may not give it to the box.
+bool ShowsActiveMessage(const QImage& shot, QPoint firstClip);

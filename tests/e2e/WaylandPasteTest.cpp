@@ -78,24 +78,31 @@ class WaylandPaste : public ::testing::TestWithParam<WaylandSession::Compositor>
         return path;
     }
 
-    // Copies the selected Clip back, pressing Ctrl+C until the program owns the clipboard (keys
-    // are held off while a paste is under way); the picture other programs then read, null when
-    // the program did not take the clipboard. Where the compositor lets only a client with the
-    // keyboard read the clipboard (weston), wl-paste takes the keyboard for a moment: each Ctrl+C
-    // waits until the window shows it has the keyboard again.
-    QImage CopyBack(int timeoutMs) {
+    // Copies the selected Clip, `clip` of the first row (Clip 1 at start-up), back once the window
+    // shows the paste in it and has the keyboard; the picture other programs then read, null when
+    // the paste did not show or the program did not take the clipboard. Ctrl+C is pressed once:
+    // keys pressed while the window is still busy after the paste wait in its queue, and each would
+    // copy again later, taking the clipboard back from the next owner. Where the compositor lets
+    // only a client with the keyboard read the clipboard (weston), wl-paste takes the keyboard
+    // for a moment, so none runs before the key is in.
+    QImage CopyBack(int clip, int timeoutMs) {
+        const QPoint corner = firstClip + QPoint(kClipPitch * clip, 0);
+        const auto pasted = [&](const QImage& shot) {
+            return ShowsActive(shot) && !IsBlackSquare(shot, corner, kThumbnailEdge);
+        };
+        if (!pasted(session->WaitForScreen(pasted, timeoutMs))) {
+            ADD_FAILURE() << "the paste did not show in Clip " << clip;
+            return {};
+        }
+        Key(QStringLiteral("ctrl+c"));
         const bool owned = WaitFor(
             [this] {
-                if (session->Run(QStringLiteral("wl-paste"), {QStringLiteral("--list-types")})
-                        .contains("image/bmp")) {
-                    return true;
-                }
-                session->WaitForScreen([this](const QImage& shot) { return ShowsActive(shot); });
-                Key(QStringLiteral("ctrl+c"));
-                return false;
+                return session->Run(QStringLiteral("wl-paste"), {QStringLiteral("--list-types")})
+                    .contains("image/bmp");
             },
             timeoutMs);
         if (!owned) {
+            ADD_FAILURE() << "the program did not take the clipboard";
             return {};
         }
         // Generous: 96 MB of PNG through a debug build on a busy machine.
@@ -110,9 +117,10 @@ class WaylandPaste : public ::testing::TestWithParam<WaylandSession::Compositor>
     // the keyboard it takes from the main window: the desktop places it where it likes, over
     // the grid or not.
     bool AMessageLeavesTheGridEmpty(int appearsWithinMs) {
-        const QImage box = session->WaitForScreen(
-            [this](const QImage& shot) { return !ShowsActive(shot); }, appearsWithinMs);
-        if (ShowsActive(box)) {
+        const auto boxShown = [this](const QImage& shot) {
+            return ShowsActiveMessage(shot, firstClip);
+        };
+        if (!boxShown(session->WaitForScreen(boxShown, appearsWithinMs))) {
             ADD_FAILURE() << "no message appeared";
             return false;
         }
@@ -134,14 +142,16 @@ TEST_P(WaylandPaste, ALargePictureThatTakesSecondsToArriveIsPastedAndTheNextPast
     const auto slow = Own({QStringLiteral("--file"), SavePng(large, QStringLiteral("large.png")),
                            QStringLiteral("--delay-ms"), QStringLiteral("8000")});
     Key(QStringLiteral("ctrl+v"));
-    EXPECT_TRUE(CopyBack(60000) == large) << "the large picture did not arrive exactly";
+    EXPECT_TRUE(CopyBack(1, 60000) == large) << "the large picture did not arrive exactly";
 
     const QImage small = Gradient(301, 199);
     const auto quick = Own({QStringLiteral("--file"), SavePng(small, QStringLiteral("small.png"))});
+    // Into the next Clip, where the paste shows as it comes.
+    Key(QStringLiteral("Right"));
     Key(QStringLiteral("ctrl+v"));
     // Within half the minute the slow owner was given: a paste held up by what is left of the
     // first one waits that long. How fast it goes is the benchmarks' business.
-    EXPECT_TRUE(CopyBack(30000) == small) << "the next paste did not work at once";
+    EXPECT_TRUE(CopyBack(2, 30000) == small) << "the next paste did not work at once";
 }
 
 TEST_P(WaylandPaste, AnOwnerThatNeverWritesFreezesNothing) {
