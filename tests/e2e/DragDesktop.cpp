@@ -57,10 +57,6 @@ std::unique_ptr<QProcess> DragDesktop::Start(const QString& program, const QStri
     return wayland_ ? wayland_->Start(program, arguments) : x_->Start(program, arguments);
 }
 
-bool DragDesktop::HandOver(const QString& path) const {
-    return !wayland_ || wayland_->HandOver(path);
-}
-
 QPoint DragDesktop::Arrange(const std::function<QPoint(const QImage&)>& find, QPoint wanted) {
     if (wayland_) {
         return wayland_->Arrange(find, wanted);

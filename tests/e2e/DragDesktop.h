@@ -29,8 +29,6 @@ class DragDesktop {
     QPoint StartProgram(const QString& home);
     // Starts another program on this desktop, as a client of its display.
     std::unique_ptr<QProcess> Start(const QString& program, const QStringList& arguments);
-    // Lets the programs on the desktop write in the folder.
-    bool HandOver(const QString& path) const;
     // Waits until `find` sees a window in a screenshot; on a desktop that places windows itself,
     // moves it so `find` sees it at `wanted`. Where it is then, or (-1, -1) when it did not show.
     QPoint Arrange(const std::function<QPoint(const QImage&)>& find, QPoint wanted);

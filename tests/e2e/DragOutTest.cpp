@@ -50,7 +50,6 @@ class DragOut : public ::testing::TestWithParam<Kind> {
         }
         desktop = std::make_unique<DragDesktop>(GetParam());
         ASSERT_TRUE(desktop->Failure().isEmpty()) << desktop->Failure().toStdString();
-        ASSERT_TRUE(desktop->HandOver(received.path()));
     }
 
     void TearDown() override {

@@ -34,10 +34,14 @@ QPoint FirstBlackRun(const QImage& shot, int length) {
     for (int y = 0; y < shot.height(); ++y) {
         int run = 0;
         for (int x = 0; x < shot.width(); ++x) {
-            run = shot.pixel(x, y) == kBlack ? run + 1 : 0;
-            if (run == length) {
-                return {x - length + 1, y};
+            if (shot.pixel(x, y) == kBlack) {
+                ++run;
+                continue;
             }
+            if (run == length && x - length > 0) {
+                return {x - length, y};
+            }
+            run = 0;
         }
     }
     return {-1, -1};

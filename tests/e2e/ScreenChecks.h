@@ -18,8 +18,9 @@ QPoint FindPicture(const QImage& shot, const QImage& picture);
 // Whether the square of the given edge at topLeft is black throughout.
 bool IsBlackSquare(const QImage& shot, QPoint topLeft, int edge);
 
-// The first pixel of a black run at least `length` long, scanning rows from the top; (-1, -1)
-// when there is none.
+// The first pixel of a run of exactly `length` black pixels between two that are not, scanning
+// rows from the top: an empty Clip's top edge, whatever the desktop's background (sway's is
+// black). (-1, -1) when there is none.
 QPoint FirstBlackRun(const QImage& shot, int length);
 
 // Whether the shot shows the start-up grid: 18 empty (black) Clips of 139 pixels, 184 apart,

@@ -4,10 +4,9 @@
 #include <QProcess>
 #include <QString>
 
-// The user a desktop session and its clients run as. It is the tests' own, except where they run
+// The user a desktop session's compositor runs as. It is the tests' own, except where they run
 // as root and the compositor refuses root (sway): then an unprivileged user, made for the tests
-// when the machine has none yet, owns the session's runtime folder and Wayland socket, and so
-// every client of it runs as that user too.
+// when the machine has none yet, runs it and owns its runtime folder and Wayland socket.
 class SessionUser {
   public:
     // `unprivileged`: whether the session must not run as root.
@@ -17,8 +16,8 @@ class SessionUser {
     const QString& Failure() const { return failure_; }
     // Makes the process start as this user.
     void Apply(QProcess& process) const;
-    // Gives the folder or file, and all it holds, to this user, so the session's programs may
-    // write there; the tests, as root, still may too. Whether it is theirs now.
+    // Gives the folder or file, and all it holds, to this user, so the compositor may write
+    // there; the tests, as root, still may too. Whether it is its now.
     bool HandOver(const QString& path) const;
 
   private:

@@ -83,7 +83,9 @@ QRect Rect(const QJsonObject& window) {
 }  // namespace
 
 SwaySession::SwaySession() : WaylandSession(true) {
-    if (failure_.isEmpty() && !StartCompositor()) {
+    if (failure_.isEmpty() && !clientRuntimeDir_.isValid()) {
+        failure_ = QStringLiteral("no runtime folder for the clients");
+    } else if (failure_.isEmpty() && !StartCompositor()) {
         QFile log(QDir(runtimeDir_.path()).filePath(QStringLiteral("sway.log")));
         log.open(QIODevice::ReadOnly);
         failure_ = QStringLiteral("sway did not start: ") +
@@ -173,12 +175,13 @@ bool SwaySession::StartSeat() {
 
 QProcessEnvironment SwaySession::ClientEnvironment() const {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir_.path());
-    environment.insert(QStringLiteral("WAYLAND_DISPLAY"), socket_);
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), clientRuntimeDir_.path());
+    environment.insert(QStringLiteral("WAYLAND_DISPLAY"),
+                       QDir(runtimeDir_.path()).filePath(socket_));
     environment.insert(QStringLiteral("SWAYSOCK"),
                        QDir(runtimeDir_.path()).filePath(QStringLiteral("sway.sock")));
-    // A home the session's user may write in, for clients that keep caches there.
-    environment.insert(QStringLiteral("HOME"), runtimeDir_.path());
+    // A home of the clients' own, for those that keep caches there.
+    environment.insert(QStringLiteral("HOME"), clientRuntimeDir_.path());
     environment.remove(QStringLiteral("DISPLAY"));
     return environment;
 }

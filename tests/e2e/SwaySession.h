@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QTemporaryDir>
 #include <memory>
 
 #include "WaylandSession.h"
@@ -12,8 +13,10 @@
 // other programs are its clients, every window floats where it is put, as on a desktop that
 // stacks windows, and the pointer does not move the focus.
 //
-// Sway refuses root, and a Wayland socket serves only its owner's clients: where the tests run
-// as root, the compositor, the program and every tool run as an unprivileged user. The headless
+// Sway refuses root: where the tests run as root, the compositor runs as an unprivileged user,
+// and its clients (the program and every tool) as root, which reaches the compositor's socket
+// and the build's programs wherever the checkout is (a folder other users cannot enter, such as
+// /root or a private temporary one, included). The headless
 // seat has no devices: keys come through wtype's virtual keyboard (one that stays is kept in the
 // seat, or Qt deactivates its window whenever the last keyboard goes), the pointer through a
 // virtual pointer of the tests' own (e2e/wlpointer), screenshots from grim, and windows are
@@ -42,6 +45,8 @@ class SwaySession : public WaylandSession {
     // Runs a sway command; whether sway took it.
     bool SwayMsg(const QStringList& arguments);
 
+    // The clients' own runtime folder: Qt refuses one that is not its user's.
+    QTemporaryDir clientRuntimeDir_;
     QString socket_;
     QProcess sway_;
     std::unique_ptr<QProcess> keyboard_;

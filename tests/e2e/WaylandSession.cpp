@@ -7,6 +7,7 @@
 #include "Polling.h"
 #include "ScreenChecks.h"
 #include "SwaySession.h"
+#include "ToolRun.h"
 #include "WestonSession.h"
 
 namespace {
@@ -68,14 +69,13 @@ WaylandSession::~WaylandSession() {
 }
 
 void WaylandSession::HandOverOrFail(const QString& path) {
-    if (failure_.isEmpty() && !HandOver(path)) {
+    if (failure_.isEmpty() && !user_.HandOver(path)) {
         failure_ = QStringLiteral("%1 could not be given to the session's user").arg(path);
     }
 }
 
 void WaylandSession::Prepare(QProcess& process) const {
     process.setProcessEnvironment(ClientEnvironment());
-    user_.Apply(process);
 }
 
 std::unique_ptr<QProcess> WaylandSession::Start(const QString& program,
@@ -93,21 +93,10 @@ std::unique_ptr<QProcess> WaylandSession::Start(const QString& program,
 
 QByteArray WaylandSession::Run(const QString& program, const QStringList& arguments,
                                int timeoutMs) {
-    QProcess tool;
-    Prepare(tool);
-    tool.start(program, arguments);
-    if (!tool.waitForFinished(timeoutMs)) {
-        tool.kill();
-        tool.waitForFinished();
-        return {};
-    }
-    return tool.readAllStandardOutput();
+    return RunTool(ClientEnvironment(), program, arguments, timeoutMs);
 }
 
 bool WaylandSession::StartProgram(const QString& home, const QStringList& arguments) {
-    if (!HandOver(home)) {
-        return false;
-    }
     program_ = std::make_unique<QProcess>();
     Prepare(*program_);
     QProcessEnvironment environment = program_->processEnvironment();
@@ -119,7 +108,6 @@ bool WaylandSession::StartProgram(const QString& home, const QStringList& argume
     environment.insert(QStringLiteral("XDG_STATE_HOME"), home + QStringLiteral("/.local/state"));
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
     program_->setProcessEnvironment(environment);
-    // Opened by the tests, as root where they run so: the file stays theirs.
     programLog_ = QDir(runtimeDir_.path()).filePath(QStringLiteral("program.log"));
     program_->setStandardErrorFile(programLog_);
     program_->start(qEnvironmentVariable("VISTREL_E2E_PROGRAM", QStringLiteral(VISTREL_EXECUTABLE)),

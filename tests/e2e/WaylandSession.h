@@ -36,9 +36,9 @@ class WaylandSession {
     // Why the compositor or its seat did not start; empty once they did.
     const QString& Failure() const { return failure_; }
 
-    // Starts build/vistrel (or the program VISTREL_E2E_PROGRAM names) with HOME in `home`, which
-    // is handed over to the session's user, with no X server to fall back on, saying how it
-    // serves the clipboard on its standard error; whether it started.
+    // Starts build/vistrel (or the program VISTREL_E2E_PROGRAM names) with HOME in `home`, with
+    // no X server to fall back on, saying how it serves the clipboard on its standard error;
+    // whether it started.
     bool StartProgram(const QString& home, const QStringList& arguments = {});
     // Waits until the program's window shows its empty grid, moves the window so the grid's
     // first Clip is at a place clear of the desktop's panels, and waits until the window has
@@ -47,14 +47,13 @@ class WaylandSession {
     // What the program has written to its standard error so far.
     QString ProgramLog() const;
 
-    // Makes the process a client of this compositor, run as the session's user.
+    // Makes the process a client of this compositor. Clients run as the tests' own user, who
+    // reaches the build's programs wherever the checkout is; only the compositor may not.
     void Prepare(QProcess& process) const;
     // Starts a program as a client (Qt's on Wayland) that runs until it ends or is killed.
     std::unique_ptr<QProcess> Start(const QString& program, const QStringList& arguments);
     // Runs a tool as a client to its end; its standard output, empty when it did not end in time.
     QByteArray Run(const QString& program, const QStringList& arguments, int timeoutMs = 10000);
-    // Lets the session's programs write in the folder (or the file), as the user's own.
-    bool HandOver(const QString& path) const { return user_.HandOver(path); }
 
     virtual QImage Screenshot() = 0;
     // The screen once `shows` holds for it, or the last one seen when it did not in time.
@@ -95,7 +94,7 @@ class WaylandSession {
     QProcess* Program() const { return program_.get(); }
 
     SessionUser user_;
-    // The compositor's sockets and the session's own files, the user's.
+    // The compositor's sockets and the session's own files, the compositor's user's.
     QTemporaryDir runtimeDir_;
     QString failure_;
 

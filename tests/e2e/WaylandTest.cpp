@@ -168,7 +168,6 @@ TEST_P(WaylandCopy, AReaderThatStopsReadingHoldsUpNeitherTheWindowNorTheNextRead
     const QString gate = home.filePath(QStringLiteral("gate"));
     const QString rest = home.filePath(QStringLiteral("rest"));
     ASSERT_EQ(mkfifo(QFile::encodeName(gate).constData(), 0600), 0);
-    ASSERT_TRUE(session->HandOver(gate));
     // Takes the first byte, then stops reading until a line comes through the gate.
     QProcess stopping;
     session->Prepare(stopping);

@@ -138,10 +138,16 @@ void WestonSession::KeyUp(const QString& keys) {
 }
 
 void WestonSession::MovePointer(QPoint at) {
+    // Where it is already, --sync would wait for a motion that never comes, until the tool's
+    // time runs out: a click's steps stay put.
+    if (pointer_ == at) {
+        return;
+    }
     // --sync: the X server has moved the pointer, so the compositor's window has the motion
     // queued before anything the test does next.
     XDoTool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
              QString::number(at.y())});
+    pointer_ = at;
 }
 
 void WestonSession::Button(bool down) {

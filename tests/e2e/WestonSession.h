@@ -5,6 +5,7 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <memory>
+#include <optional>
 
 #include "WaylandSession.h"
 #include "XvfbSession.h"
@@ -46,6 +47,8 @@ class WestonSession : public WaylandSession {
     void XDoTool(const QStringList& arguments);
 
     std::unique_ptr<XvfbSession> x_;
+    // Where the test last put the pointer; only the test moves it.
+    std::optional<QPoint> pointer_;
     QString socket_;
     QProcess weston_;
 };
