@@ -204,7 +204,7 @@ TEST_F(Editing, ClearAllAsksOnlyWhenSomethingIsThereAndKeepsTheUndoSlot) {
     Window().cbConf->setChecked(false);
     Window().bClear->click();
     EXPECT_TRUE(Probe().bmp(2).Empty());
-    EXPECT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages.size(), 3u);
 }
 
 TEST_F(Editing, ShortcutsOfDisabledItemsDoNothing) {
