@@ -56,7 +56,10 @@ QStringList TJournalLink::RestoreOrphan(const QString& root, const TRestoreSteps
     if (orphan->heldImages < 0) {
         lost << QStringLiteral("the session folder %1 cannot be read").arg(orphan->folder);
         RemoveSession(orphan->folder);
-    } else if (steps.ask(*orphan)) {
+        return lost;
+    }
+    const TRestoreChoice choice = steps.ask(*orphan);
+    if (choice == TRestoreChoice::Restore) {
         steps.whileBusy([&] {
             const TRestoredBoard restored = ReadSession(orphan->folder);
             steps.rebuild(restored.board);
@@ -65,8 +68,8 @@ QStringList TJournalLink::RestoreOrphan(const QString& root, const TRestoreSteps
             // crash in between would lose them both.
             Supersede(std::move(orphan));
         });
-    } else {
-        // The question is asked once for each session.
+    } else if (choice == TRestoreChoice::Discard) {
+        // The question is asked once for each session it is answered for.
         RemoveSession(orphan->folder);
     }
     return lost;

@@ -15,10 +15,14 @@ class TBoard;
 class TSessionJournal;
 struct TOrphanSession;
 
+// What the user made of the offer of an orphan: a question the program ended under, unanswered,
+// leaves the orphan for the next start.
+enum class TRestoreChoice { Restore, Discard, Unanswered };
+
 // What restoring the board of a session that did not end normally needs of the window.
 struct TRestoreSteps {
-    // Whether to bring the orphan's board back; asked once for each session.
-    std::function<bool(const TOrphanSession& orphan)> ask;
+    // Whether to bring the orphan's board back.
+    std::function<TRestoreChoice(const TOrphanSession& orphan)> ask;
     // Runs `reading` while the user is told to wait.
     std::function<void(const std::function<void()>& reading)> whileBusy;
     // Gives the board read back to the window, which rebuilds the store's board from it.

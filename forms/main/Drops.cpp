@@ -288,7 +288,7 @@ void TfKestova::AcceptOneFile(const QString& path, QPoint dropPoint, int selecte
         const Dialogs::Answer answer = services_.dialogs.ShowMessageBox(
             {QStringLiteral("Replace Image?"), QStringLiteral("Clip%1 is not Empty").arg(s),
              Dialogs::Buttons::OKCancel, Dialogs::Icon::None});
-        if (answer == Dialogs::Answer::Cancel) {
+        if (answer != Dialogs::Answer::OK) {
             return;
         }
     }

@@ -68,7 +68,7 @@ void TfKestova::bClearClick() {
         const Dialogs::Answer answer = services_.dialogs.ShowMessageBox(
             {QStringLiteral("Clear all Clips?"), QStringLiteral("Confirm Clear of all Images"),
              Dialogs::Buttons::OKCancel, Dialogs::Icon::None});
-        if (answer == Dialogs::Answer::Cancel) {
+        if (answer != Dialogs::Answer::OK) {
             return;
         }
     }

@@ -16,9 +16,16 @@ const QString kCaption = QStringLiteral("Vistrel");
 
 void TfKestova::OfferRestore() {
     const auto ask = [this](const TOrphanSession& orphan) {
-        return services_.dialogs.ShowMessageBox({RestoreQuestion(orphan), kCaption,
-                                                 Dialogs::Buttons::YesNo,
-                                                 Dialogs::Icon::Question}) == Dialogs::Answer::Yes;
+        switch (
+            services_.dialogs.ShowMessageBox({RestoreQuestion(orphan), kCaption,
+                                              Dialogs::Buttons::YesNo, Dialogs::Icon::Question})) {
+            case Dialogs::Answer::Yes:
+                return TRestoreChoice::Restore;
+            case Dialogs::Answer::No:
+                return TRestoreChoice::Discard;
+            default:
+                return TRestoreChoice::Unanswered;
+        }
     };
     const auto whileBusy = [](const std::function<void()>& reading) {
         const TBusyCursor busy;

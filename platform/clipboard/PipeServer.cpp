@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -16,16 +17,15 @@
 
 #include "platform/base/Error.h"
 #include "platform/base/FileDescriptor.h"
+#include "platform/clipboard/ClipboardLog.h"
 #include "platform/clipboard/CopyEncoding.h"
+#include "platform/clipboard/TransferLimits.h"
 
 namespace {
 
 // The most made ahead for a reader: a pipe takes 64 KiB at a time, and a piece this size keeps
 // the stream's work in few calls without holding much per reader.
 constexpr qsizetype kPieceBytes = 1024 * 1024;
-// Readers served at once: a program that asks again and again without reading is refused
-// beyond this.
-constexpr std::size_t kMostTransfers = 32;
 // As the program ends, transfers under way are served until they finish or wait this long.
 constexpr int kEndingWaitMs = 10000;
 
@@ -78,14 +78,24 @@ struct PipeServer::Writer {
     void Run() {
         IgnoreBrokenPipesOnThisThread();
         std::vector<std::unique_ptr<Transfer>> transfers;
+        std::deque<std::unique_ptr<Transfer>> waiting;
         for (;;) {
-            const bool ending = TakeNew(transfers);
+            const bool ending = TakeNew(waiting);
+            while (transfers.size() < kMostCopyReaders && !waiting.empty()) {
+                transfers.push_back(std::move(waiting.front()));
+                waiting.pop_front();
+            }
             if (ending && transfers.empty()) {
                 return;
             }
+            // Waiting pipes are watched for nothing but their reader giving up (an error or
+            // hang-up poll always reports), so a reader gone meanwhile frees its place.
             std::vector<pollfd> descriptors{{wake.Get(), POLLIN, 0}};
             for (const auto& transfer : transfers) {
                 descriptors.push_back({transfer->pipe.Get(), POLLOUT, 0});
+            }
+            for (const auto& transfer : waiting) {
+                descriptors.push_back({transfer->pipe.Get(), 0, 0});
             }
             const int ready =
                 poll(descriptors.data(), descriptors.size(), ending ? kEndingWaitMs : -1);
@@ -97,7 +107,13 @@ struct PipeServer::Writer {
             }
             uint64_t count = 0;
             [[maybe_unused]] const ssize_t read = ::read(wake.Get(), &count, sizeof count);
-            // From the back, so a transfer's index and its descriptor's stay one apart.
+            const std::size_t firstWaiting = transfers.size() + 1;
+            // From the back, so the indices of those not yet looked at stay in step.
+            for (std::size_t i = waiting.size(); i-- > 0;) {
+                if (descriptors[firstWaiting + i].revents != 0) {
+                    waiting.erase(waiting.begin() + std::ptrdiff_t(i));
+                }
+            }
             for (std::size_t i = transfers.size(); i-- > 0;) {
                 if (descriptors[i + 1].revents != 0 && !GoesOn(*transfers[i])) {
                     transfers.erase(transfers.begin() + std::ptrdiff_t(i));
@@ -116,12 +132,14 @@ struct PipeServer::Writer {
         }
     }
 
-    // Moves the transfers handed over into `transfers`; whether the program is ending.
-    bool TakeNew(std::vector<std::unique_ptr<Transfer>>& transfers) {
+    // Moves the transfers handed over to the end of `waiting`; whether the program is ending.
+    bool TakeNew(std::deque<std::unique_ptr<Transfer>>& waiting) {
         const std::lock_guard lock(mutex);
         for (auto& transfer : handedOver) {
-            if (transfers.size() < kMostTransfers) {
-                transfers.push_back(std::move(transfer));
+            if (waiting.size() < kMostWaitingCopyReaders) {
+                waiting.push_back(std::move(transfer));
+            } else {
+                WarnCopyReadersRefused(kMostCopyReaders, kMostWaitingCopyReaders);
             }
         }
         handedOver.clear();

@@ -17,7 +17,8 @@ class PipeServer {
     PipeServer& operator=(const PipeServer&) = delete;
 
     // Writes the stream's bytes down `fd`, which it takes and closes when they are written or
-    // the reader has gone. Refused (closed at once) beyond a number of readers at once.
+    // the reader has gone. Beyond a number of readers at once, a reader waits for a place, in
+    // the order they asked; only beyond a number waiting too is it refused (closed at once).
     void Serve(int fd, std::unique_ptr<CopyStream> stream);
 
     struct Writer;

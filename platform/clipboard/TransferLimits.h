@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <cstddef>
 
 #include "platform/image/ImageLimits.h"
 
@@ -13,6 +14,12 @@ struct TTransferLimits {
     // The largest uncompressed picture the program holds, with room for a file header.
     qint64 maxBytes = kMaxImagePixels * 4 + 1024 * 1024;
 };
+
+// Readers of the program's own copies served at once, and those beyond that wait for a place,
+// each holding a pipe or a window: a program that asks again and again without reading is
+// refused beyond both, before the program runs out of descriptors.
+inline constexpr std::size_t kMostCopyReaders = 32;
+inline constexpr std::size_t kMostWaitingCopyReaders = 128;
 
 // The limit for asking an owner which types it offers: it answers that at once when it answers.
 inline constexpr int kTypeListLimitMs = 1000;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -17,8 +18,10 @@
 #include <vector>
 
 #include "platform/base/Error.h"
+#include "platform/clipboard/ClipboardLog.h"
 #include "platform/clipboard/CopyEncoding.h"
 #include "platform/clipboard/SelectionNotify.h"
+#include "platform/clipboard/TransferLimits.h"
 
 namespace {
 
@@ -27,9 +30,6 @@ namespace {
 // reached xclip two to four times slower in 16 MB pieces than in pieces of 0.5 to 1 MB, where
 // the pieces' round trips overlap with making and handling the others (the copy-out benchmark).
 constexpr qsizetype kMostPieceBytes = 1024 * 1024;
-// Readers served at once: a program that asks again and again without reading is refused
-// beyond this.
-constexpr std::size_t kMostTransfers = 32;
 // As the program ends, transfers under way are served until they finish or wait this long.
 constexpr int kEndingWaitMs = 10000;
 
@@ -46,6 +46,17 @@ struct Transfer {
     // Of the piece made ahead; -1 while none is. An empty piece ends the transfer.
     qsizetype pieceLength = -1;
 };
+
+// A reader that asked for an incremental transfer while every place was taken: it is answered
+// once one frees, as it would be by an owner slow to make its data.
+struct WaitingReader {
+    xcb_selection_request_event_t request;
+    xcb_atom_t property;
+    Transfer transfer;
+};
+
+// What became of a request for data.
+enum class Delivery { Done, Refused, Later };
 
 }  // namespace
 
@@ -116,6 +127,7 @@ struct XCopyOwner::Session {
             pollfd descriptors[2] = {{xcb_get_file_descriptor(connection), POLLIN, 0},
                                      {wake, POLLIN, 0}};
             if (poll(descriptors, 2, ending ? kEndingWaitMs : -1) == 0) {
+                RefuseWaiting();
                 return;
             }
             uint64_t count = 0;
@@ -222,7 +234,11 @@ struct XCopyOwner::Session {
                                     XCB_ATOM_ATOM, 32, offered.size(), offered.data());
                 delivered = true;
             } else if (const std::optional<TCopyFormat> format = FormatOf(request.target)) {
-                delivered = Deliver(request.requestor, property, request.target, *format);
+                const Delivery delivery = Deliver(request, property, *format);
+                if (delivery == Delivery::Later) {
+                    return;
+                }
+                delivered = delivery == Delivery::Done;
             }
         }
         NotifyRequestor(connection, request, delivered ? property : xcb_atom_t(XCB_ATOM_NONE));
@@ -239,40 +255,73 @@ struct XCopyOwner::Session {
 
     // Made when a reader asks, from the image offered then: most copies are pasted back into
     // this program, if at all.
-    bool Deliver(xcb_window_t requestor, xcb_atom_t property, xcb_atom_t target,
-                 TCopyFormat format) {
+    Delivery Deliver(const xcb_selection_request_event_t& request, xcb_atom_t property,
+                     TCopyFormat format) {
         Transfer transfer;
-        transfer.type = target;
+        transfer.type = request.target;
         try {
             transfer.stream = MakeCopyStream(serving, format);
         } catch (const EPlatformError&) {
-            return false;
+            return Delivery::Refused;
         } catch (const std::bad_alloc&) {
-            return false;
+            return Delivery::Refused;
         }
         const qsizetype size = transfer.stream->Size();
         if (size > pieceBytes) {
-            return BeginIncremental(requestor, property, std::move(transfer));
+            return BeginIncremental(request, property, std::move(transfer));
         }
         MakePiece(transfer);
         if (transfer.pieceLength != size) {
-            return false;
+            return Delivery::Refused;
         }
-        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, requestor, property, target, 8, size,
-                            transfer.piece.get());
-        return true;
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request.requestor, property,
+                            request.target, 8, size, transfer.piece.get());
+        return Delivery::Done;
     }
 
-    bool BeginIncremental(xcb_window_t requestor, xcb_atom_t property, Transfer transfer) {
-        if (transfers.size() >= kMostTransfers || !Watch(requestor)) {
-            return false;
+    Delivery BeginIncremental(const xcb_selection_request_event_t& request, xcb_atom_t property,
+                              Transfer transfer) {
+        if (!Watch(request.requestor)) {
+            return Delivery::Refused;
         }
+        if (transfers.size() < kMostCopyReaders) {
+            StartIncremental(request.requestor, property, std::move(transfer));
+            return Delivery::Done;
+        }
+        if (waiting.size() < kMostWaitingCopyReaders) {
+            waiting.push_back({request, property, std::move(transfer)});
+            return Delivery::Later;
+        }
+        WarnCopyReadersRefused(kMostCopyReaders, kMostWaitingCopyReaders);
+        StopWatchingUnlessServed(request.requestor);
+        return Delivery::Refused;
+    }
+
+    void StartIncremental(xcb_window_t requestor, xcb_atom_t property, Transfer transfer) {
         const uint32_t size =
             static_cast<uint32_t>(std::min<qsizetype>(transfer.stream->Size(), UINT32_MAX));
         xcb_change_property(connection, XCB_PROP_MODE_REPLACE, requestor, property, incr, 32, 1,
                             &size);
         transfers[{requestor, property}] = std::move(transfer);
-        return true;
+    }
+
+    // Places freed by transfers that ended go to the readers waiting longest.
+    void ServeWaiting() {
+        while (transfers.size() < kMostCopyReaders && !waiting.empty()) {
+            WaitingReader next = std::move(waiting.front());
+            waiting.pop_front();
+            StartIncremental(next.request.requestor, next.property, std::move(next.transfer));
+            NotifyRequestor(connection, next.request, next.property);
+        }
+    }
+
+    // The program ends with readers still waiting: they are told, rather than left to wait.
+    void RefuseWaiting() {
+        for (const WaitingReader& reader : waiting) {
+            NotifyRequestor(connection, reader.request, XCB_ATOM_NONE);
+        }
+        waiting.clear();
+        xcb_flush(connection);
     }
 
     // A piece that cannot be made ends the transfer early: the reader cannot decode what it got,
@@ -334,18 +383,27 @@ struct XCopyOwner::Session {
         if (length == 0) {
             transfers.erase(found);
             StopWatchingUnlessServed(change.window);
+            ServeWaiting();
         }
     }
 
     void Forget(xcb_window_t requestor) {
         std::erase_if(transfers,
                       [requestor](const auto& entry) { return entry.first.first == requestor; });
+        std::erase_if(waiting, [requestor](const WaitingReader& reader) {
+            return reader.request.requestor == requestor;
+        });
+        ServeWaiting();
     }
 
     void StopWatchingUnlessServed(xcb_window_t requestor) {
         const bool served =
-            std::any_of(transfers.begin(), transfers.end(),
-                        [requestor](const auto& entry) { return entry.first.first == requestor; });
+            std::any_of(
+                transfers.begin(), transfers.end(),
+                [requestor](const auto& entry) { return entry.first.first == requestor; }) ||
+            std::any_of(waiting.begin(), waiting.end(), [requestor](const WaitingReader& reader) {
+                return reader.request.requestor == requestor;
+            });
         if (!served) {
             const uint32_t none = 0;
             xcb_change_window_attributes(connection, requestor, XCB_CW_EVENT_MASK, &none);
@@ -376,6 +434,7 @@ struct XCopyOwner::Session {
     QImage serving;
     // By requestor window and property.
     std::map<std::pair<xcb_window_t, xcb_atom_t>, Transfer> transfers;
+    std::deque<WaitingReader> waiting;
     std::thread thread;
 };
 

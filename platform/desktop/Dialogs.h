@@ -11,7 +11,9 @@ class Dialogs {
   public:
     enum class Buttons { OK, OKCancel, YesNo, YesNoCancel };
     enum class Icon { None, Information, Warning, Error, Question };
-    enum class Answer { OK, Cancel, Yes, No };
+    // None: the box ended without a button (the program ending, the display gone), which
+    // never stands for an answer that loses something.
+    enum class Answer { OK, Cancel, Yes, No, None };
 
     struct Message {
         QString text;
@@ -29,8 +31,9 @@ class Dialogs {
 
     virtual ~Dialogs() = default;
 
-    // A modal message box; closing it without a button counts as Cancel (or No when there is
-    // no Cancel, OK when there is only OK).
+    // A modal message box. Escape or closing its window is its Cancel (No for a Yes/No
+    // question, OK when there is only OK); its loop ended from outside, without a button, is
+    // None.
     virtual Answer ShowMessageBox(const Message& message) = 0;
     // The colour dialog opened on `initial`; nothing when the user cancels.
     virtual std::optional<TColor> PickColor(TColor initial) = 0;

@@ -78,9 +78,7 @@ Dialogs::Answer QtDialogs::ShowMessageBox(const Message& message) {
         case QMessageBox::Cancel:
             return Answer::Cancel;
         default:
-            return message.buttons == Buttons::OK      ? Answer::OK
-                   : message.buttons == Buttons::YesNo ? Answer::No
-                                                       : Answer::Cancel;
+            return Answer::None;
     }
 }
 

@@ -401,19 +401,21 @@ class CrashAndRestore : public ::testing::Test {
     }
 
     // The restore question: the window captioned as the main one, but of a box's size.
-    QString Question() {
+    QString Question() { return Question(session); }
+
+    static QString Question(XvfbSession& on) {
         // Long: the program reads the session before it asks, seconds on a busy machine.
         const QDeadlineTimer deadline(60000);
         while (!deadline.hasExpired()) {
             const QByteArray ids =
-                session.Run(QStringLiteral("xdotool"),
-                            {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                             QStringLiteral("--name"), QStringLiteral("^Vistrel$")});
+                on.Run(QStringLiteral("xdotool"),
+                       {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                        QStringLiteral("--name"), QStringLiteral("^Vistrel$")});
             for (const QByteArray& id : ids.trimmed().split('\n')) {
                 const QByteArray shell =
-                    session.Run(QStringLiteral("xdotool"),
-                                {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"),
-                                 QString::fromLatin1(id)});
+                    on.Run(QStringLiteral("xdotool"),
+                           {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"),
+                            QString::fromLatin1(id)});
                 for (const QByteArray& line : shell.split('\n')) {
                     if (line.startsWith("WIDTH=") && line.mid(6).toInt() < 800) {
                         return QString::fromLatin1(id);
@@ -453,10 +455,20 @@ class CrashAndRestore : public ::testing::Test {
             << "the pasted picture never reached the journal";
     }
 
+    // The end signal a logout sends to the program that shows `window`; it ends by itself.
+    void LogOut(const QString& window) {
+        const QByteArray pid =
+            session.Run(QStringLiteral("xdotool"), {QStringLiteral("getwindowpid"), window});
+        ASSERT_EQ(::kill(pid.trimmed().toInt(), SIGTERM), 0);
+        EXPECT_TRUE(session.ProgramEndsCleanly(10000));
+    }
+
     // The session left holds the large picture; the next start offers it, and Yes brings it
     // back pixel for pixel.
     void ExpectTheLargePictureOfferedAndRestored() {
-        const QStringList sessions = SessionFolders(root);
+        // A program that ended before its board held anything may leave an empty session too.
+        QStringList sessions = SessionFolders(root);
+        sessions.removeIf([](const QString& folder) { return HeldImages(folder) == 0; });
         ASSERT_EQ(sessions.size(), 1);
         EXPECT_EQ(HeldImages(sessions[0]), 1);
 
@@ -584,11 +596,30 @@ TEST_F(CrashAndRestore, KilledAtRandomTheBoardComesBackOnYesAndIsGoneOnNo) {
 TEST_F(CrashAndRestore, AtALogoutTheRecordBeingWrittenIsFinishedAndTheBoardIsOfferedAgain) {
     Start();
     ASSERT_NO_FATAL_FAILURE(PasteLargeUntilItIsBeingWritten(session));
-    const QByteArray pid =
-        session.Run(QStringLiteral("xdotool"), {QStringLiteral("getwindowpid"), mainWindow});
-    ASSERT_EQ(::kill(pid.trimmed().toInt(), SIGTERM), 0);
-    EXPECT_TRUE(session.ProgramEndsCleanly(10000));
+    ASSERT_NO_FATAL_FAILURE(LogOut(mainWindow));
     StopOwner();
+    ExpectTheLargePictureOfferedAndRestored();
+}
+
+// The end signal used to close the question's box as a No, and the session went with it.
+TEST_F(CrashAndRestore, AProgramEndedWhileItAsksAboutASessionKeepsItForTheNextStart) {
+    Start();
+    ASSERT_NO_FATAL_FAILURE(PasteLargeUntilItIsBeingWritten(session));
+    ASSERT_NO_FATAL_FAILURE(LogOut(mainWindow));
+    StopOwner();
+
+    Start();
+    const QString asked = Question();
+    ASSERT_FALSE(asked.isEmpty()) << "no question about the session left behind";
+    ASSERT_NO_FATAL_FAILURE(LogOut(asked));
+
+    XvfbSession going;
+    ASSERT_TRUE(going.Started()) << "Xvfb did not start";
+    ASSERT_FALSE(going.StartProgram(home.path()).isEmpty()) << "no window titled Vistrel appeared";
+    ASSERT_FALSE(Question(going).isEmpty()) << "no question on the display that goes";
+    EXPECT_TRUE(going.EndServerUnderProgram(XvfbSession::ServerEnd::Asked, 10000))
+        << "the program outlived its display";
+
     ExpectTheLargePictureOfferedAndRestored();
 }
 

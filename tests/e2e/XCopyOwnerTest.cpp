@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "ClipOwners.h"
 #include "ScreenChecks.h"
@@ -113,6 +114,41 @@ TEST_F(XCopy, ANewCopyLeavesATransferUnderWayWithThePictureItBeganWith) {
     EXPECT_TRUE(ReadOut(*next) == second) << "the next reader did not get the new copy";
     paused->closeWriteChannel();
     EXPECT_TRUE(ReadOut(*paused) == first) << "the transfer under way did not keep its picture";
+}
+
+// A reader that asked while every place was held by a paused one was refused: "target not
+// available".
+TEST_F(XCopy, ReadersBeyondThoseServedAtOnceWaitForAPlaceAndEachGetsTheWhole) {
+    const std::unique_ptr<XCopyOwner> owner = XCopyOwner::Make(Display());
+    ASSERT_TRUE(owner);
+    // More than a piece, so each reader holds a place while it pauses.
+    const QImage picture = Noise(800, 600, 4);
+    owner->Offer(picture);
+    std::vector<std::unique_ptr<QProcess>> paused;
+    for (int i = 0; i < 32; ++i) {
+        paused.push_back(Read({QStringLiteral("--pause-after"), QStringLiteral("0"),
+                               QStringLiteral("--pause-until-told")}));
+    }
+    for (const auto& reader : paused) {
+        ASSERT_TRUE(WaitForSaying(*reader, "paused", 30000, QProcess::StandardError))
+            << "a reader never began its transfer";
+    }
+    std::vector<std::unique_ptr<QProcess>> later;
+    for (int i = 0; i < 8; ++i) {
+        later.push_back(Read({}));
+    }
+    // Eight of those that hold places end half-way, as killed programs do.
+    for (int i = 0; i < 8; ++i) {
+        paused[i]->kill();
+        paused[i]->waitForFinished();
+    }
+    for (const auto& reader : later) {
+        EXPECT_TRUE(ReadOut(*reader) == picture) << "a reader that waited did not get the picture";
+    }
+    for (int i = 8; i < 32; ++i) {
+        paused[i]->closeWriteChannel();
+        EXPECT_TRUE(ReadOut(*paused[i]) == picture) << "paused reader " << i;
+    }
 }
 
 TEST_F(XCopy, AsTheProgramEndsAClipboardManagerIsHandedTheCopy) {

@@ -197,6 +197,7 @@ TEST_P(OneFileOnAnOccupiedSelectedClip, AsksBeforeReplacing) {
 
 INSTANTIATE_TEST_SUITE_P(Answers, OneFileOnAnOccupiedSelectedClip,
                          ::testing::Values(ReplaceCase{"Cancel", Dialogs::Answer::Cancel, false},
+                                           ReplaceCase{"Unanswered", Dialogs::Answer::None, false},
                                            ReplaceCase{"OK", Dialogs::Answer::OK, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 

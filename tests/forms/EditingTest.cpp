@@ -188,6 +188,9 @@ TEST_F(Editing, ClearAllAsksOnlyWhenSomethingIsThereAndKeepsTheUndoSlot) {
     EXPECT_EQ(dialogs.messages[0].buttons, Dialogs::Buttons::OKCancel);
     EXPECT_EQ(dialogs.messages[0].icon, Dialogs::Icon::None);
     EXPECT_FALSE(Probe().bmp(5).Empty());
+    dialogs.answers = {Dialogs::Answer::None};
+    Window().bClear->click();
+    EXPECT_FALSE(Probe().bmp(5).Empty()) << "a box ended unanswered cleared the Clips";
 
     dialogs.answers = {Dialogs::Answer::OK};
     Window().bClear->click();
@@ -201,7 +204,7 @@ TEST_F(Editing, ClearAllAsksOnlyWhenSomethingIsThereAndKeepsTheUndoSlot) {
     Window().cbConf->setChecked(false);
     Window().bClear->click();
     EXPECT_TRUE(Probe().bmp(2).Empty());
-    EXPECT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages.size(), 3u);
 }
 
 TEST_F(Editing, ShortcutsOfDisabledItemsDoNothing) {

@@ -309,6 +309,7 @@ TEST_F(Saving, LeavingAsksToSaveUnsavedClipsAndEndsOnlyWhenNothingWouldBeLost) {
          false, 0},
         {"Exit, No", Way::ExitButton, true, Dialogs::Answer::No, {}, true, 0},
         {"Exit, Cancel", Way::ExitButton, true, Dialogs::Answer::Cancel, {}, false, 0},
+        {"Exit, unanswered", Way::ExitButton, true, Dialogs::Answer::None, {}, false, 0},
         {"File > Exit, unsaved", Way::FileExit, true, {}, {}, true, 0},
     };
     for (const auto& c : cases) {

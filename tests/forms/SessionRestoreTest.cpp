@@ -114,6 +114,21 @@ TEST_F(SessionRestore, TheNewestOrphanIsOfferedAtEachStartAndYesRebuildsItsBoard
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
+// A box that ends without an answer (the program ending under it) once counted as a No.
+TEST_F(SessionRestore, AQuestionLeftUnansweredKeepsTheSessionForTheNextStart) {
+    const QString folder = Orphan(Board(18, {{3, 1, Picture(1), {}}}));
+    CreateWindow();
+    dialogs.answers = {Dialogs::Answer::None};
+    Window().OfferRestore();
+    EXPECT_TRUE(QFile::exists(folder));
+    EXPECT_TRUE(Probe().bmp(3).Empty());
+
+    dialogs.answers = {Dialogs::Answer::Yes};
+    Window().OfferRestore();
+    EXPECT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(Probe().bmp(3).Image(), Solid(1));
+}
+
 TEST_F(SessionRestore, WhatCouldNotBeRestoredIsNamedInOneMessage) {
     const QString folder = Orphan(Board(18, {{2, 1, Picture(1), {}}, {4, 1, Picture(2), {}}}));
     const QStringList images = QDir(folder).entryList({"image-*"});

@@ -9,7 +9,7 @@ Dialogs::Answer ScriptedDialogs::ShowMessageBox(const Message& message) {
             return Answer::OK;
         }
         ADD_FAILURE() << "unscripted message box: " << message.text.toStdString();
-        return message.buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
+        return Answer::None;
     }
     const Answer answer = answers.front();
     answers.pop_front();

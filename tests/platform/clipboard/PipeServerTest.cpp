@@ -21,8 +21,8 @@
 namespace {
 
 // Many times what a pipe holds, so a reader that stops holds its writer up.
-QByteArray Bytes(quint32 seed) {
-    QByteArray bytes(4 * 1024 * 1024, Qt::Uninitialized);
+QByteArray Bytes(quint32 seed, qsizetype size = 4 * 1024 * 1024) {
+    QByteArray bytes(size, Qt::Uninitialized);
     QRandomGenerator(seed).fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
     return bytes;
 }
@@ -50,6 +50,32 @@ QByteArray Read(int fd, qsizetype most = std::numeric_limits<qsizetype>::max()) 
             break;
         }
         read.append(buffer, got);
+    }
+    return read;
+}
+
+// Reads the pipes to their ends at once, as readers that ask together do; what each got before
+// all were silent for 10 s.
+std::vector<QByteArray> ReadTogether(const std::vector<int>& fds) {
+    std::vector<QByteArray> read(fds.size());
+    std::vector<pollfd> open;
+    for (const int fd : fds) {
+        open.push_back({fd, POLLIN, 0});
+    }
+    char buffer[65536];
+    while (std::any_of(open.begin(), open.end(), [](const pollfd& p) { return p.fd >= 0; }) &&
+           poll(open.data(), open.size(), 10000) > 0) {
+        for (std::size_t i = 0; i < open.size(); ++i) {
+            if (open[i].fd < 0 || open[i].revents == 0) {
+                continue;
+            }
+            const ssize_t got = ::read(open[i].fd, buffer, sizeof buffer);
+            if (got <= 0) {
+                open[i].fd = -1;
+            } else {
+                read[i].append(buffer, got);
+            }
+        }
     }
     return read;
 }
@@ -92,6 +118,42 @@ TEST(PipeServer, AReaderThatStopsHoldsUpNoOtherAndGetsTheWholeWhenItReadsOn) {
     server.Serve(next.writing, MakeBytesStream(second));
     EXPECT_TRUE(Read(next.reading->Get()) == second);
     EXPECT_TRUE(begun + Read(stopping.reading->Get()) == first);
+}
+
+// Readers beyond those served at once were closed with nothing written: they got an empty copy.
+TEST(PipeServer, ReadersBeyondThoseServedAtOnceWaitForAPlaceAndEachGetsTheWhole) {
+    constexpr int kReaders = 40;
+    PipeServer server;
+    std::vector<Pipe> pipes(kReaders);
+    std::vector<QByteArray> copies;
+    for (int i = 0; i < kReaders; ++i) {
+        copies.push_back(Bytes(100 + i, 256 * 1024));
+        server.Serve(pipes[i].writing, MakeBytesStream(copies[i]));
+    }
+    // The first eight read a little and stop, holding their places; four go half-way and the
+    // last four go before they are served.
+    std::vector<QByteArray> begun;
+    for (int i = 0; i < 8; ++i) {
+        begun.push_back(Read(pipes[i].reading->Get(), 1));
+    }
+    for (int i = 8; i < 12; ++i) {
+        EXPECT_EQ(Read(pipes[i].reading->Get(), 1000).size(), 1000);
+        pipes[i].reading.reset();
+    }
+    for (int i = kReaders - 4; i < kReaders; ++i) {
+        pipes[i].reading.reset();
+    }
+    std::vector<int> reading;
+    for (int i = 12; i < kReaders - 4; ++i) {
+        reading.push_back(pipes[i].reading->Get());
+    }
+    const std::vector<QByteArray> read = ReadTogether(reading);
+    for (int i = 12; i < kReaders - 4; ++i) {
+        EXPECT_TRUE(read[i - 12] == copies[i]) << "reader " << i << " got " << read[i - 12].size();
+    }
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_TRUE(begun[i] + Read(pipes[i].reading->Get()) == copies[i]) << "reader " << i;
+    }
 }
 
 // Writing to a pipe whose reader has gone raises SIGPIPE, which ends a program by default.
