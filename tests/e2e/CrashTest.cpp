@@ -407,18 +407,13 @@ class CrashAndRestore : public ::testing::Test {
         // Long: the program reads the session before it asks, seconds on a busy machine.
         const QDeadlineTimer deadline(60000);
         while (!deadline.hasExpired()) {
-            const QByteArray ids =
-                on.Run(QStringLiteral("xdotool"),
-                       {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                        QStringLiteral("--name"), QStringLiteral("^Vistrel$")});
-            for (const QByteArray& id : ids.trimmed().split('\n')) {
+            for (const QString& id : on.VisibleWindows(QStringLiteral("^Vistrel$"))) {
                 const QByteArray shell =
                     on.Run(QStringLiteral("xdotool"),
-                           {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"),
-                            QString::fromLatin1(id)});
+                           {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
                 for (const QByteArray& line : shell.split('\n')) {
                     if (line.startsWith("WIDTH=") && line.mid(6).toInt() < 800) {
-                        return QString::fromLatin1(id);
+                        return id;
                     }
                 }
             }

@@ -336,13 +336,7 @@ TEST_P(DragOut, CtrlPressShowsItsMessageAndStartsNoDrag) {
               {QStringLiteral("windowfocus"), QStringLiteral("--sync"), message});
         desktop->Key(QStringLiteral("Return"));
         ASSERT_TRUE(WaitFor(
-            [&] {
-                const QByteArray shown =
-                    x.Run(QStringLiteral("xdotool"),
-                          {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                           QStringLiteral("--name"), QStringLiteral("^Vistrel$")});
-                return !shown.split('\n').contains(message.toLatin1());
-            },
+            [&] { return !x.VisibleWindows(QStringLiteral("^Vistrel$")).contains(message); },
             10000))
             << "Return did not close the message";
     } else {

@@ -145,16 +145,20 @@ std::unique_ptr<QProcess> XvfbSession::Start(const QString& program, const QStri
     return process;
 }
 
+QStringList XvfbSession::VisibleWindows(const QString& namePattern) {
+    const QByteArray ids =
+        Run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                        QStringLiteral("--name"), namePattern});
+    return QString::fromLatin1(ids).split(u'\n', Qt::SkipEmptyParts);
+}
+
 QString XvfbSession::WaitForWindow(const QString& namePattern, int timeoutMs,
                                    const QString& besides) {
     const QDeadlineTimer deadline(timeoutMs);
     while (!deadline.hasExpired()) {
-        const QByteArray ids = Run(QStringLiteral("xdotool"),
-                                   {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                    QStringLiteral("--name"), namePattern});
-        for (const QByteArray& id : ids.trimmed().split('\n')) {
-            if (!id.isEmpty() && QString::fromLatin1(id) != besides) {
-                return QString::fromLatin1(id);
+        for (const QString& id : VisibleWindows(namePattern)) {
+            if (id != besides) {
+                return id;
             }
         }
         QThread::msleep(100);

@@ -27,6 +27,8 @@ class XvfbSession {
     QString StartProgram(const QString& home, const QStringList& arguments = {});
     // Starts a program on this display that runs until it ends by itself or is killed.
     std::unique_ptr<QProcess> Start(const QString& program, const QStringList& arguments);
+    // The ids of the visible windows whose names match the pattern, now.
+    QStringList VisibleWindows(const QString& namePattern);
     // The id of a visible window whose name matches the pattern, other than `besides`, or "" on
     // time-out.
     QString WaitForWindow(const QString& namePattern, int timeoutMs = 10000,
